@@ -1,0 +1,13 @@
+// Writes every hundredth record of the population, with its fit values and genes, as ten
+// lines of text.
+#pragma once
+
+// The dump's place: c:\ga.txt on Windows, ga.txt in the working directory elsewhere.
+extern const char* const dumppath;
+
+// Writes the dump to dumppath. A file that cannot be written ends it silently.
+void dumpdata();
+
+// Writes the dump to path through a temporary file beside it, renamed over the target
+// once complete, so the file is whole or untouched. Returns whether it was written.
+bool dumpdatato(const char* path);

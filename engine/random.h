@@ -1,0 +1,16 @@
+// The engine's one random source: integers 0 to 32767 from a linear congruential
+// generator, so a seed names the same sequence on every platform and build.
+#pragma once
+
+#include <cstdint>
+
+constexpr int rand_max = 32767;
+
+// Sets the generator's state; the program seeds it once, from the clock, at start-up.
+void seedrandom(std::uint32_t seed);
+
+// One draw, uniform over 0 to 32767 inclusive.
+int randint();
+
+// One draw divided by 32767.0: a fraction in [0, 1] with both ends reachable.
+double rnd();

@@ -21,4 +21,9 @@ void glDrawText(int x, int y, const char* fmt, ...)
 #endif
     ;
 
+// Deletes the 256 lists and the cached glyphs.
 void DestroyFont();
+
+// A seam for tests: when set, receives every formatted line glDrawText draws, with its
+// position, before the glyphs are drawn.
+extern void (*g_TextObserver)(int x, int y, const char* text);

@@ -1,0 +1,220 @@
+// CLI11 splits the command line into option values as text; each value is converted and
+// checked here, so that every complaint names its option and says what is wrong.
+#include "tools/evolve/options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <thread>
+
+int defaultthreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores == 0)
+        return 1;
+    return cores < static_cast<unsigned>(maxthreads) ? static_cast<int>(cores) : maxthreads;
+}
+
+namespace {
+
+struct rawoptions {
+    std::string generations, seed, offset, mutation, anglefactor, cross, mutate, threads;
+    std::string dump, history, obj;
+    bool randomize = false, objall = false, help = false, version = false;
+};
+
+// Shortest form of a bound for a message: 0, 100, 0.5.
+std::string bound(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+bool readinteger(const char* option, const std::string& text, long long low, long long high, long long& value,
+                 std::string& message)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || stop != end || error == std::errc::invalid_argument) {
+        message = std::string(option) + ": '" + text + "' is not a whole number";
+        return false;
+    }
+    if (error == std::errc::result_out_of_range || value < low || value > high) {
+        message = std::string(option) + ": " + text + " is outside " + std::to_string(low) + " to " +
+                  std::to_string(high);
+        return false;
+    }
+    return true;
+}
+
+bool readreal(const char* option, const std::string& text, double low, double high, double& value,
+              std::string& message)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || stop != end || error == std::errc::invalid_argument) {
+        message = std::string(option) + ": '" + text + "' is not a number";
+        return false;
+    }
+    if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+        message = std::string(option) + ": '" + text + "' is not a finite number";
+        return false;
+    }
+    if (value < low || value > high) {
+        message = std::string(option) + ": " + text + " is outside " + bound(low) + " to " + bound(high);
+        return false;
+    }
+    return true;
+}
+
+// The first word selects true, the second false.
+bool readchoice(const char* option, const std::string& text, const char* first, const char* second, bool& value,
+                std::string& message)
+{
+    if (text == first || text == second) {
+        value = text == first;
+        return true;
+    }
+    message = std::string(option) + ": '" + text + "' is not " + first + " or " + second;
+    return false;
+}
+
+// Each option has a short and a long name; numbers and words are kept as text until checked.
+void declare(CLI::App& app, rawoptions& raw)
+{
+    app.set_help_flag();
+    app.allow_extras();
+    const auto text = [&](const char* names, std::string& into) {
+        app.add_option(names, into)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    text("-g,--generations", raw.generations);
+    text("-s,--seed", raw.seed);
+    app.add_flag("-r,--randomize", raw.randomize);
+    text("-l,--offset", raw.offset);
+    text("-m,--mutation", raw.mutation);
+    text("-a,--angle-factor", raw.anglefactor);
+    text("-c,--cross", raw.cross);
+    text("-M,--mutate", raw.mutate);
+    text("-t,--threads", raw.threads);
+    text("-d,--dump", raw.dump);
+    text("-H,--history", raw.history);
+    text("-o,--obj", raw.obj);
+    app.add_flag("--obj-all", raw.objall);
+    app.add_flag("-h,--help", raw.help);
+    app.add_flag("-V,--version", raw.version);
+}
+
+// Anything CLI11 did not take: an unknown option, or an argument where none is expected.
+bool checkextras(const std::vector<std::string>& extras, std::string& message)
+{
+    bool positional = false;
+    for (const std::string& extra : extras) {
+        if (extra == "--" && !positional) {
+            positional = true;
+            continue;
+        }
+        if (!positional && extra.size() > 1 && extra[0] == '-')
+            message = "unknown option '" + extra + "'";
+        else
+            message = "unexpected argument '" + extra + "'";
+        return false;
+    }
+    return true;
+}
+
+bool checkfile(const CLI::App& app, const char* option, const std::string& path, std::string& into,
+               std::string& message)
+{
+    if (app.count(option) == 0)
+        return true;
+    if (path.empty()) {
+        message = std::string(option) + ": the file name is empty";
+        return false;
+    }
+    into = path;
+    return true;
+}
+
+bool convert(const CLI::App& app, const rawoptions& raw, evolveoptions& options, std::string& message)
+{
+    long long whole = 0;
+    double real = 0.0;
+    bool choice = false;
+    const auto given = [&](const char* option) { return app.count(option) > 0; };
+
+    if (given("--generations")) {
+        if (!readinteger("--generations", raw.generations, 0, INT_MAX, whole, message))
+            return false;
+        options.generations = static_cast<int>(whole);
+    }
+    if (given("--seed")) {
+        if (!readinteger("--seed", raw.seed, 0, UINT32_MAX, whole, message))
+            return false;
+        options.seed = static_cast<std::uint32_t>(whole);
+    }
+    options.randomize = raw.randomize;
+    if (given("--offset")) {
+        if (!readreal("--offset", raw.offset, -HUGE_VAL, HUGE_VAL, real, message))
+            return false;
+        options.offset = real;
+    }
+    if (given("--mutation")) {
+        if (!readinteger("--mutation", raw.mutation, 0, 100, whole, message))
+            return false;
+        options.mutation = static_cast<int>(whole);
+    }
+    if (given("--angle-factor")) {
+        if (!readreal("--angle-factor", raw.anglefactor, 0.0, 1.0, real, message))
+            return false;
+        options.anglefactor = real;
+    }
+    if (given("--cross")) {
+        if (!readchoice("--cross", raw.cross, "swap", "blend", choice, message))
+            return false;
+        options.cross = choice;
+    }
+    if (given("--mutate")) {
+        if (!readchoice("--mutate", raw.mutate, "simple", "depth", choice, message))
+            return false;
+        options.mutants = choice;
+    }
+    if (given("--threads")) {
+        if (!readinteger("--threads", raw.threads, 1, maxthreads, whole, message))
+            return false;
+        options.threads = static_cast<int>(whole);
+    }
+    if (!checkfile(app, "--dump", raw.dump, options.dump, message) ||
+        !checkfile(app, "--history", raw.history, options.history, message) ||
+        !checkfile(app, "--obj", raw.obj, options.obj, message))
+        return false;
+    options.objall = raw.objall;
+    if (options.objall && options.obj.empty()) {
+        message = "--obj-all: needs --obj FILE";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+parseresult parseoptions(int argc, const char* const* argv, evolveoptions& options, std::string& message)
+{
+    CLI::App app;
+    rawoptions raw;
+    declare(app, raw);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        message = error.what();
+        return parseresult::bad;
+    }
+    if (raw.help)
+        return parseresult::help;
+    if (raw.version)
+        return parseresult::version;
+    if (!checkextras(app.remaining(), message) || !convert(app, raw, options, message))
+        return parseresult::bad;
+    return parseresult::run;
+}

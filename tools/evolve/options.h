@@ -1,0 +1,32 @@
+// The command line of formwright-evolve: what a run was asked to do, read and checked
+// before any work starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+constexpr int maxthreads = 1000;
+
+// The thread count used when --threads is not given: one per core.
+int defaultthreads();
+
+struct evolveoptions {
+    int generations = 1000;
+    std::optional<std::uint32_t> seed;  // unset: the clock, as the window program seeds
+    bool randomize = false;
+    // Settings left unset keep their start-up values.
+    std::optional<double> offset;
+    std::optional<int> mutation;
+    std::optional<double> anglefactor;
+    std::optional<bool> cross;    // true "swap", false "blend"
+    std::optional<bool> mutants;  // true "simple", false "depth"
+    int threads = defaultthreads();
+    std::string dump, history, obj;  // empty: not asked for
+    bool objall = false;
+};
+
+enum class parseresult { run, help, version, bad };
+
+// Fills options from the arguments; on bad, message is one line naming the option at fault.
+parseresult parseoptions(int argc, const char* const* argv, evolveoptions& options, std::string& message);

@@ -1,0 +1,36 @@
+# The viewer: a library with everything but the entry, shared by the program, its tests
+# and its benchmark, and the program formwright itself.
+if(NOT TARGET formwright_meshes OR NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/text.cmake)
+  message(STATUS "formwright viewer: waiting for the context meshes and the text library")
+  return()
+endif()
+find_package(OpenGL REQUIRED)
+
+# The windowing layer; a backend for another windowing system would sit beside this one.
+set(FORMWRIGHT_PLATFORM glfw CACHE STRING "Windowing layer of the viewer")
+
+add_library(formwright_viewer STATIC
+  viewer/screen.cpp
+  viewer/glcontext.cpp
+  viewer/scene.cpp
+  viewer/keys.cpp
+  viewer/frame.cpp
+  viewer/platform_${FORMWRIGHT_PLATFORM}.cpp
+)
+target_link_libraries(formwright_viewer PUBLIC formwright_core formwright_meshes OpenGL::GL OpenGL::GLU)
+
+if(FORMWRIGHT_PLATFORM STREQUAL "glfw")
+  find_package(glfw3 3.3 QUIET)
+  if(TARGET glfw)
+    target_link_libraries(formwright_viewer PUBLIC glfw)
+  else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3>=3.3)
+    target_link_libraries(formwright_viewer PUBLIC PkgConfig::GLFW3)
+  endif()
+endif()
+
+include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/text.cmake OPTIONAL)
+
+add_executable(formwright viewer/application.cpp)
+target_link_libraries(formwright PRIVATE formwright_viewer)

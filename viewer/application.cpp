@@ -1,0 +1,60 @@
+// The program's entry: start-up, the loop that handles one message or draws one frame
+// per turn, and shutdown.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "engine/fitness.h"
+#include "engine/random.h"
+#include "geometry/shapes.h"
+#include "viewer/frame.h"
+#include "viewer/glcontext.h"
+#include "viewer/keys.h"
+#include "viewer/platform.h"
+#include "viewer/screen.h"
+
+namespace {
+
+int failstartup()
+{
+    std::fprintf(stderr, "formwright: %s\n", platformerror());
+    closewindow();
+    return 1;
+}
+
+// Frames are drawn only in turns that find no message pending, so a burst of keys
+// delays the picture, never a command.
+int runloop()
+{
+    for (;;) {
+        windowmessage message;
+        if (peekmessage(message)) {
+            if (message.kind == messagekind::quit)
+                return message.code;
+            WndProc(message);
+            continue;
+        }
+        drawframe();
+        endframe();
+        sleepms(1);
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    setevalthreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    initnormals();
+    if (!readdesktop(screen) || !openwindow(screen, true))
+        return failstartup();
+    EnableOpenGL();
+    placetopmost(screen);
+    const int code = runloop();
+    DisableOpenGL();
+    closewindow();
+    return code;
+}

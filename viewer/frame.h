@@ -1,0 +1,12 @@
+// One frame of the loop: the overlay text, the diagram and the scene over a white
+// background, presented, then the generation that continuous evolution runs.
+#pragma once
+
+// Clears, moves light 1, draws text, diagram and scene, and swaps the buffers.
+void drawframe();
+
+// After the swap: one generation while animation is set, then updatetext.
+void endframe();
+
+// A hook called at the end of every frame and after B and N; it does nothing.
+void updatetext();

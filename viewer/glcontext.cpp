@@ -1,0 +1,84 @@
+// Start-up GL state and the moving light. Both light positions are given while the model-view
+// matrix is the camera's translation, so they are fixed in the camera's space.
+#include "viewer/glcontext.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "geometry/settings.h"
+#include "viewer/platform.h"
+#include "viewer/screen.h"
+#include "viewer/text.h"
+
+namespace {
+
+struct light {
+    GLenum name;
+    GLfloat ambient[4], diffuse[4], specular[4], position[4];
+};
+
+constexpr light lights[] = {
+    {GL_LIGHT0, {0.2f, 0.2f, 0.15f, 0.8f}, {0.9f, 0.9f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, {-5.0f, 0.0f, -25.0f, 0.5f}},
+    {GL_LIGHT1, {0.2f, 0.2f, 0.15f, 0.8f}, {0.9f, 0.9f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f, 0.5f}},
+};
+
+void setuplights()
+{
+    for (const light& l : lights) {
+        glLightfv(l.name, GL_AMBIENT, l.ambient);
+        glLightfv(l.name, GL_DIFFUSE, l.diffuse);
+        glLightfv(l.name, GL_POSITION, l.position);
+        glLightfv(l.name, GL_SPECULAR, l.specular);
+    }
+    glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
+    glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER, 0.0f);
+}
+
+}  // namespace
+
+void setupglstate()
+{
+    glEnable(GL_DEPTH_TEST);
+    glViewport(0, 0, screen.right, screen.bottom);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, static_cast<double>(screen.right) / static_cast<double>(screen.bottom), 1.0, 256.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -20.0f);
+    setuplights();
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_NORMALIZE);
+    glFrontFace(GL_CCW);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+}
+
+void EnableOpenGL()
+{
+    makecontextcurrent();
+    setupglstate();
+    g_FontListID = static_cast<unsigned int>(CreateOpenGLFont("Lucida Console", 11));
+}
+
+void DisableOpenGL()
+{
+    DestroyFont();
+    releasecontext();
+}
+
+void movelight()
+{
+    // 3.1415, not pi: the light's circle is a hair off the scene's own angle, as always.
+    const double angle = (rotz - 90.0) * 3.1415 / 180.0;
+    const GLfloat position[4] = {static_cast<GLfloat>(std::cos(angle) * 25.0),
+                                 static_cast<GLfloat>(std::sin(angle) * 25.0), 0.0f, 0.1f};
+    glLightfv(GL_LIGHT1, GL_POSITION, position);
+}

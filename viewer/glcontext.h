@@ -1,0 +1,14 @@
+// The GL context's lasting state, set once at start-up (depth test, camera, two lights,
+// colour tracking, blending, the font), and light 1, moved every frame with the turn.
+#pragma once
+
+// Makes the window's context current and sets up all its state, the font included.
+void EnableOpenGL();
+// Frees the font and releases the context; the window is closed afterwards.
+void DisableOpenGL();
+
+// The state EnableOpenGL sets on the current context, without the font.
+void setupglstate();
+
+// Light 1's position on a circle of radius 25 that follows rotz.
+void movelight();

@@ -1,0 +1,117 @@
+// The key table. Keys are matched by virtual-key code, so Shift and Caps Lock make no
+// difference; keys held with Alt arrive as system keys and are no commands.
+#include "viewer/keys.h"
+
+#include <GL/gl.h>
+
+#include <array>
+
+#include "engine/dump.h"
+#include "engine/generation.h"
+#include "engine/population.h"
+#include "geometry/settings.h"
+#include "viewer/frame.h"
+
+namespace {
+
+void toggle(bool& flag)
+{
+    flag = !flag;
+}
+
+void weighttolength()
+{
+    factor_angle -= factorstep;
+    factor_length += factorstep;
+    if (factor_angle <= 0.0) {
+        factor_angle = 0.0;
+        factor_length = 1.0;
+    }
+}
+
+void weighttoangle()
+{
+    factor_angle += factorstep;
+    factor_length -= factorstep;
+    if (factor_angle >= 1.0) {
+        factor_angle = 1.0;
+        factor_length = 0.0;
+    }
+}
+
+void nextpolygonmode()
+{
+    const int r = rendermode % 3;
+    ++rendermode;
+    constexpr GLenum modes[3] = {GL_LINE, GL_POINT, GL_FILL};
+    glPolygonMode(GL_FRONT_AND_BACK, modes[r]);
+}
+
+void setlights(bool on)
+{
+    constexpr std::array<GLenum, 4> switches = {GL_BLEND, GL_LIGHTING, GL_LIGHT0, GL_LIGHT1};
+    for (GLenum cap : switches) {
+        if (on)
+            glEnable(cap);
+        else
+            glDisable(cap);
+    }
+}
+
+void keycommand(int code)
+{
+    switch (code) {
+    case vk_escape: postquitmessage(0); break;
+    case '0': toggle(cleanup); break;
+    case '1': toggle(srcshape); break;
+    case '2': toggle(trgshape); break;
+    case '3': toggle(evoshape); break;
+    case '4': toggle(hints); break;
+    case '5': toggle(diagram); break;
+    case '6': toggle(instruct); break;
+    case '7': toggle(normalz); break;
+    case '8': glEnable(GL_BLEND); break;
+    case '9': glDisable(GL_BLEND); break;
+    case 'A': roty += rotstep; break;
+    case 'B': length += lengthstep; updatetext(); break;
+    case 'C': zoomfactor += zoomstep; break;
+    case 'D': dumpdata(); break;
+    case 'F': toggle(mutants); break;
+    case 'G': toggle(cross); break;
+    case 'H': weighttolength(); break;
+    case 'I': nextpolygonmode(); break;
+    case 'J': weighttoangle(); break;
+    case 'K': setlights(true); break;
+    case 'L': setlights(false); break;
+    case 'N': length -= lengthstep; updatetext(); break;
+    case 'O': toggle(animation); break;
+    case 'P': toggle(rotation); break;
+    case 'Q': rotx += rotstep; break;
+    case 'R': randgeneration(); break;
+    case 'S': roty -= rotstep; break;
+    case 'T': nextgeneration(); break;
+    case 'U': mutation -= mutationstep; if (mutation < 0) mutation = 0; break;
+    case 'V': zoomfactor -= zoomstep; break;
+    case 'W': rotx -= rotstep; break;
+    case 'X': rotz -= rotstep; break;
+    case 'Y': mutation += mutationstep; if (mutation > 100) mutation = 100; break;
+    case 'Z': rotz += rotstep; break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+int WndProc(const windowmessage& message)
+{
+    switch (message.kind) {
+    case messagekind::close:
+        postquitmessage(0);
+        return 0;
+    case messagekind::keydown:
+        keycommand(message.code);
+        return 0;
+    default:
+        return defaultmessage(message);
+    }
+}

@@ -1,0 +1,8 @@
+// The GLFW side of the windowing layer that tests reach: how a GLFW key event becomes a
+// window message.
+#pragma once
+
+#include "viewer/platform.h"
+
+// The message for a GLFW key press or repeat with the given modifier bits.
+windowmessage keymessage(int key, int mods);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 int defaultthreads()
 {
@@ -86,8 +87,9 @@ void declare(CLI::App& app, rawoptions& raw)
 {
     app.set_help_flag();
     app.allow_extras();
+    // A missing value is left empty for convert to name; the last of repeated options counts.
     const auto text = [&](const char* names, std::string& into) {
-        app.add_option(names, into)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.add_option(names, into)->expected(0, 1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
     text("-g,--generations", raw.generations);
     text("-s,--seed", raw.seed);
@@ -124,75 +126,85 @@ bool checkextras(const std::vector<std::string>& extras, std::string& message)
     return true;
 }
 
-bool checkfile(const CLI::App& app, const char* option, const std::string& path, std::string& into,
-               std::string& message)
+bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& message)
 {
-    if (app.count(option) == 0)
-        return true;
-    if (path.empty()) {
-        message = std::string(option) + ": the file name is empty";
-        return false;
-    }
-    into = path;
+    const std::pair<const char*, const std::string*> values[] = {
+        {"--generations", &raw.generations}, {"--seed", &raw.seed},
+        {"--offset", &raw.offset},           {"--mutation", &raw.mutation},
+        {"--angle-factor", &raw.anglefactor}, {"--cross", &raw.cross},
+        {"--mutate", &raw.mutate},           {"--threads", &raw.threads},
+        {"--dump", &raw.dump},               {"--history", &raw.history},
+        {"--obj", &raw.obj}};
+    for (const auto& [option, text] : values)
+        if (app.count(option) > 0 && text->empty()) {
+            message = std::string(option) + ": needs a value";
+            return false;
+        }
     return true;
 }
 
-bool convert(const CLI::App& app, const rawoptions& raw, evolveoptions& options, std::string& message)
+// What the run does besides the settings: how long, from which seed, on how many threads,
+// and which outputs it writes.
+bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& options, std::string& message)
 {
     long long whole = 0;
-    double real = 0.0;
-    bool choice = false;
-    const auto given = [&](const char* option) { return app.count(option) > 0; };
-
-    if (given("--generations")) {
+    if (app.count("--generations") > 0) {
         if (!readinteger("--generations", raw.generations, 0, INT_MAX, whole, message))
             return false;
         options.generations = static_cast<int>(whole);
     }
-    if (given("--seed")) {
+    if (app.count("--seed") > 0) {
         if (!readinteger("--seed", raw.seed, 0, UINT32_MAX, whole, message))
             return false;
         options.seed = static_cast<std::uint32_t>(whole);
     }
     options.randomize = raw.randomize;
-    if (given("--offset")) {
-        if (!readreal("--offset", raw.offset, -HUGE_VAL, HUGE_VAL, real, message))
-            return false;
-        options.offset = real;
-    }
-    if (given("--mutation")) {
-        if (!readinteger("--mutation", raw.mutation, 0, 100, whole, message))
-            return false;
-        options.mutation = static_cast<int>(whole);
-    }
-    if (given("--angle-factor")) {
-        if (!readreal("--angle-factor", raw.anglefactor, 0.0, 1.0, real, message))
-            return false;
-        options.anglefactor = real;
-    }
-    if (given("--cross")) {
-        if (!readchoice("--cross", raw.cross, "swap", "blend", choice, message))
-            return false;
-        options.cross = choice;
-    }
-    if (given("--mutate")) {
-        if (!readchoice("--mutate", raw.mutate, "simple", "depth", choice, message))
-            return false;
-        options.mutants = choice;
-    }
-    if (given("--threads")) {
+    if (app.count("--threads") > 0) {
         if (!readinteger("--threads", raw.threads, 1, maxthreads, whole, message))
             return false;
         options.threads = static_cast<int>(whole);
     }
-    if (!checkfile(app, "--dump", raw.dump, options.dump, message) ||
-        !checkfile(app, "--history", raw.history, options.history, message) ||
-        !checkfile(app, "--obj", raw.obj, options.obj, message))
-        return false;
+    options.dump = raw.dump;
+    options.history = raw.history;
+    options.obj = raw.obj;
     options.objall = raw.objall;
     if (options.objall && options.obj.empty()) {
         message = "--obj-all: needs --obj FILE";
         return false;
+    }
+    return true;
+}
+
+// The settings the keys change, with the bounds the keys hold them to; the offset has none.
+bool convertsettings(const CLI::App& app, const rawoptions& raw, evolveoptions& options, std::string& message)
+{
+    long long whole = 0;
+    double real = 0.0;
+    bool choice = false;
+    if (app.count("--offset") > 0) {
+        if (!readreal("--offset", raw.offset, -HUGE_VAL, HUGE_VAL, real, message))
+            return false;
+        options.offset = real;
+    }
+    if (app.count("--mutation") > 0) {
+        if (!readinteger("--mutation", raw.mutation, 0, 100, whole, message))
+            return false;
+        options.mutation = static_cast<int>(whole);
+    }
+    if (app.count("--angle-factor") > 0) {
+        if (!readreal("--angle-factor", raw.anglefactor, 0.0, 1.0, real, message))
+            return false;
+        options.anglefactor = real;
+    }
+    if (app.count("--cross") > 0) {
+        if (!readchoice("--cross", raw.cross, "swap", "blend", choice, message))
+            return false;
+        options.cross = choice;
+    }
+    if (app.count("--mutate") > 0) {
+        if (!readchoice("--mutate", raw.mutate, "simple", "depth", choice, message))
+            return false;
+        options.mutants = choice;
     }
     return true;
 }
@@ -214,7 +226,8 @@ parseresult parseoptions(int argc, const char* const* argv, evolveoptions& optio
         return parseresult::help;
     if (raw.version)
         return parseresult::version;
-    if (!checkextras(app.remaining(), message) || !convert(app, raw, options, message))
+    if (!checkextras(app.remaining(), message) || !checkvaluesgiven(app, raw, message) ||
+        !convertrun(app, raw, options, message) || !convertsettings(app, raw, options, message))
         return parseresult::bad;
     return parseresult::run;
 }

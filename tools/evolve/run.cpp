@@ -136,7 +136,7 @@ void printsummary(std::FILE* out, const evolveoptions& options, const evolverun&
     const double rate = run.seconds > 0.0 ? options.generations / run.seconds : 0.0;
     const chrome& best = chromes[0];
     std::fprintf(out,
-                 "seed %u: %d generations in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
+                 "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
                  "lengthfit %.8f\n",
-                 run.seed, options.generations, run.seconds, rate, best.fitness, best.anglefit, best.lengthfit);
+                 run.seed, options.generations, options.generations == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit, best.lengthfit);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ struct runcase {
     int threads;
     bool objall;
 };
+
+void PrintTo(const runcase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // More than 256 generations, so the history outlives the engine's ring.
 const runcase cases[] = {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -111,19 +112,14 @@ void declare(CLI::App& app, rawoptions& raw)
 // Anything CLI11 did not take: an unknown option, or an argument where none is expected.
 bool checkextras(const std::vector<std::string>& extras, std::string& message)
 {
-    bool positional = false;
-    for (const std::string& extra : extras) {
-        if (extra == "--" && !positional) {
-            positional = true;
-            continue;
-        }
-        if (!positional && extra.size() > 1 && extra[0] == '-')
-            message = "unknown option '" + extra + "'";
-        else
-            message = "unexpected argument '" + extra + "'";
-        return false;
-    }
-    return true;
+    if (extras.empty())
+        return true;
+    const std::string& extra = extras.front();
+    if (extra.size() > 1 && extra[0] == '-')
+        message = "unknown option '" + extra + "'";
+    else
+        message = "unexpected argument '" + extra + "'";
+    return false;
 }
 
 bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& message)
@@ -211,13 +207,18 @@ bool convertsettings(const CLI::App& app, const rawoptions& raw, evolveoptions& 
 
 }  // namespace
 
+// CLI11 reads options after "--" as well, so the arguments end there for it; the program
+// takes no plain arguments, so anything after "--" is refused.
 parseresult parseoptions(int argc, const char* const* argv, evolveoptions& options, std::string& message)
 {
+    int end = 1;
+    while (end < argc && std::strcmp(argv[end], "--") != 0)
+        ++end;
     CLI::App app;
     rawoptions raw;
     declare(app, raw);
     try {
-        app.parse(argc, argv);
+        app.parse(end, argv);
     } catch (const CLI::ParseError& error) {
         message = error.what();
         return parseresult::bad;
@@ -226,7 +227,13 @@ parseresult parseoptions(int argc, const char* const* argv, evolveoptions& optio
         return parseresult::help;
     if (raw.version)
         return parseresult::version;
-    if (!checkextras(app.remaining(), message) || !checkvaluesgiven(app, raw, message) ||
+    if (!checkextras(app.remaining(), message))
+        return parseresult::bad;
+    if (end + 1 < argc) {
+        message = std::string("unexpected argument '") + argv[end + 1] + "'";
+        return parseresult::bad;
+    }
+    if (!checkvaluesgiven(app, raw, message) ||
         !convertrun(app, raw, options, message) || !convertsettings(app, raw, options, message))
         return parseresult::bad;
     return parseresult::run;

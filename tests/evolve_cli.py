@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""The command line of formwright-evolve: bad input refused before any work, help and
+version, byte-identical outputs across runs and thread counts, progress only on a terminal,
+and no half-written file after an interrupt. Usage: evolve_cli.py PATH-TO-formwright-evolve"""
+
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+
+# Arguments, then a fragment the one-line complaint must contain. {dump}, {history} and
+# {dir} stand for the existing outputs every case also names, and for the work directory.
+BAD_ARGUMENTS = [
+    (["--foo"], "unknown option '--foo'"),
+    (["-x"], "unknown option '-x'"),
+    (["stray"], "unexpected argument 'stray'"),
+    (["--", "-g"], "unexpected argument '-g'"),
+    (["--generations", "-5"], "--generations: -5 is outside 0 to 2147483647"),
+    (["--generations", "abc"], "--generations: 'abc' is not a whole number"),
+    (["-g", "1.5"], "--generations: '1.5' is not a whole number"),
+    (["--generations=2147483648"], "--generations: 2147483648 is outside"),
+    (["--seed", "-1"], "--seed: -1 is outside 0 to 4294967295"),
+    (["--seed", "4294967296"], "--seed: 4294967296 is outside"),
+    (["--mutation", "101"], "--mutation: 101 is outside 0 to 100"),
+    (["-m", "-1"], "--mutation: -1 is outside 0 to 100"),
+    (["--mutation", "40%"], "--mutation: '40%' is not a whole number"),
+    (["--angle-factor", "1.01"], "--angle-factor: 1.01 is outside 0 to 1"),
+    (["-a", "-0.1"], "--angle-factor: -0.1 is outside 0 to 1"),
+    (["--offset", "nan"], "--offset: 'nan' is not a finite number"),
+    (["--offset", "1e999"], "--offset: '1e999' is not a finite number"),
+    (["--offset", "0.1x"], "--offset: '0.1x' is not a number"),
+    (["--offset"], "--offset: needs a value"),
+    (["--offset="], "--offset: needs a value"),
+    (["--cross", "both"], "--cross: 'both' is not swap or blend"),
+    (["--mutate", "Simple"], "--mutate: 'Simple' is not simple or depth"),
+    (["--threads", "0"], "--threads: 0 is outside 1 to 1000"),
+    (["-t", "1001"], "--threads: 1001 is outside 1 to 1000"),
+    (["--randomize=maybe"], "--randomize"),
+    (["--obj-all"], "--obj-all: needs --obj FILE"),
+    (["--obj", "{dir}/missing/best.obj"], "--obj: cannot write '{dir}/missing/best.obj'"),
+    (["--obj", "{dir}"], "--obj: '{dir}' is a directory"),
+    (["--obj", "{dump}"], "--obj: '{dump}' is also the file of --dump"),
+    (["--history", "{dir}/./dump.txt"], "--history: '{dir}/./dump.txt' is also the file of --dump"),
+]
+
+
+def run(args, **kwargs):
+    return subprocess.run([PROGRAM] + args, capture_output=True, text=True, timeout=120, **kwargs)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Arguments(unittest.TestCase):
+    def test_bad_arguments_exit_2_before_any_work(self):
+        with tempfile.TemporaryDirectory() as work:
+            dump = os.path.join(work, "dump.txt")
+            history = os.path.join(work, "history.csv")
+            names = {"dir": work, "dump": dump, "history": history}
+            for args, fragment in BAD_ARGUMENTS:
+                args = [a.format(**names) for a in args]
+                with self.subTest(args=args):
+                    for path in (dump, history):
+                        with open(path, "w") as f:
+                            f.write("before\n")
+                    # The case's own arguments come last, so they override these.
+                    result = run(["--generations", "5", "--dump", dump, "--history", history] + args)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(result.stdout, "")
+                    lines = result.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, result.stderr)
+                    self.assertTrue(lines[0].startswith("formwright-evolve: "), lines[0])
+                    self.assertIn(fragment.format(**names), lines[0])
+                    for path in (dump, history):
+                        self.assertEqual(read(path), b"before\n")
+                    self.assertEqual(sorted(os.listdir(work)), ["dump.txt", "history.csv"])
+
+    def test_help_and_version_print_to_stdout(self):
+        for args in (["--help"], ["-h"], ["--help", "--generations", "-5"]):
+            with self.subTest(args=args):
+                result = run(args)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, "")
+                self.assertTrue(result.stdout.startswith("Usage: formwright-evolve [OPTION]..."))
+                self.assertIn("Order of work: seed the generator, apply the settings, randomize if asked,",
+                              result.stdout)
+        for args in (["--version"], ["-V"]):
+            with self.subTest(args=args):
+                result = run(args)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, "")
+                self.assertRegex(result.stdout, r"^formwright-evolve \d+\.\d+\.\d+\n$")
+
+
+class Determinism(unittest.TestCase):
+    SETTINGS = ["--randomize", "--generations", "300", "--offset", "0.11", "--mutation", "60",
+                "--angle-factor", "0.4", "--cross", "swap", "--mutate", "depth"]
+
+    def outputs(self, work, name, args):
+        paths = [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj")]
+        result = run(args + ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "")
+        self.assertEqual(len(result.stdout.splitlines()), 1)
+        return [read(path) for path in paths], result.stdout
+
+    def test_same_seed_same_bytes_whatever_the_threads(self):
+        with tempfile.TemporaryDirectory() as work:
+            first, _ = self.outputs(work, "first", ["--seed", "4242", "--threads", "1"] + self.SETTINGS)
+            again, _ = self.outputs(work, "again", ["--seed", "4242", "--threads", "1"] + self.SETTINGS)
+            threaded, _ = self.outputs(work, "threaded", ["--seed", "4242", "--threads", "4"] + self.SETTINGS)
+            other, _ = self.outputs(work, "other", ["--seed", "4243", "--threads", "1"] + self.SETTINGS)
+            for kind, a, b, c, d in zip(("dump", "history", "obj"), first, again, threaded, other):
+                with self.subTest(output=kind):
+                    self.assertGreater(len(a), 0)
+                    self.assertEqual(a, b)
+                    self.assertEqual(a, c)
+                    self.assertNotEqual(a, d)
+
+    def test_printed_seed_repeats_a_clock_seeded_run(self):
+        with tempfile.TemporaryDirectory() as work:
+            clocked, summary = self.outputs(work, "clocked", self.SETTINGS)
+            seed = re.match(r"seed (\d+): 300 generations in ", summary)
+            self.assertIsNotNone(seed, summary)
+            repeated, _ = self.outputs(work, "repeated", ["--seed", seed.group(1)] + self.SETTINGS)
+            self.assertEqual(clocked, repeated)
+
+
+class Terminal(unittest.TestCase):
+    def test_progress_only_on_a_terminal(self):
+        controller, terminal = pty.openpty()
+        try:
+            process = subprocess.Popen([PROGRAM, "--seed", "1", "--randomize", "--generations", "200"],
+                                       stdout=subprocess.PIPE, stderr=terminal, text=True)
+            os.close(terminal)
+            terminal = -1
+            shown = b""
+            while True:
+                try:
+                    chunk = os.read(controller, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+            stdout, _ = process.communicate(timeout=120)
+        finally:
+            if terminal >= 0:
+                os.close(terminal)
+            os.close(controller)
+        self.assertEqual(process.returncode, 0)
+        self.assertIn(b"formwright-evolve: seed 1", shown)
+        self.assertIn(b"generation 200/200 [####################] 100%", shown)
+        self.assertIn(b"gen/s", shown)
+        self.assertRegex(stdout, r"^seed 1: 200 generations in ")
+        self.assertNotIn("generation 200/200", stdout)
+
+
+class Interrupt(unittest.TestCase):
+    def test_interrupted_run_leaves_no_output(self):
+        with tempfile.TemporaryDirectory() as work:
+            history = os.path.join(work, "history.csv")
+            process = subprocess.Popen([PROGRAM, "--generations", "2000000000", "--history", history],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 60
+            while not os.path.exists(history + ".tmp") and time.monotonic() < deadline:
+                time.sleep(0.01)
+            self.assertTrue(os.path.exists(history + ".tmp"))
+            time.sleep(0.2)
+            process.send_signal(signal.SIGINT)
+            self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
+            self.assertEqual(os.listdir(work), [])
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

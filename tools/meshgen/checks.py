@@ -1,0 +1,60 @@
+"""The rules every context mesh must keep, checked on the generator's own output."""
+import math
+
+from mesh import area
+
+COINCIDE = 1e-6
+
+
+def floor4(v):
+    return math.floor(v * 1e4 + 1e-9) / 1e4
+
+
+def ceil4(v):
+    return math.ceil(v * 1e4 - 1e-9) / 1e4
+
+
+def bounds(mesh):
+    return [(floor4(min(p[k] for p in mesh.verts)), ceil4(max(p[k] for p in mesh.verts)))
+            for k in range(3)]
+
+
+def coincident_base(mesh, base):
+    return sorted(i for i, b in enumerate(base)
+                  if any(max(abs(b[k] - p[k]) for k in range(3)) <= COINCIDE for p in mesh.verts))
+
+
+def winding_faults(mesh):
+    uses = {}
+    for f in mesh.faces:
+        for k in range(3):
+            a, b = f[k], f[(k + 1) % 3]
+            uses.setdefault((min(a, b), max(a, b)), []).append(a < b)
+    return sum(1 for dirs in uses.values() if len(dirs) > 2 or (len(dirs) == 2 and dirs[0] == dirs[1]))
+
+
+def problems(mesh, want, base):
+    out = []
+    nv, nf = want['counts']
+    if (len(mesh.verts), len(mesh.faces)) != (nv, nf):
+        out.append('counts %d/%d' % (len(mesh.verts), len(mesh.faces)))
+    used = set()
+    for f in mesh.faces:
+        if len(set(f)) != 3 or not all(0 <= i < len(mesh.verts) for i in f):
+            out.append('bad face %r' % (f,))
+        used |= set(f)
+        if area(mesh, f) < 1e-9:
+            out.append('degenerate %r' % (f,))
+    if len(used) != len(mesh.verts):
+        out.append('unused vertices %d' % (len(mesh.verts) - len(used)))
+    got = bounds(mesh)
+    for k, axis in enumerate('xyz'):
+        if any(abs(got[k][s] - want['bounds'][k][s]) > 1e-9 for s in (0, 1)):
+            out.append('bounds %s %r want %r' % (axis, got[k], want['bounds'][k]))
+    faults = winding_faults(mesh)
+    if faults:
+        out.append('winding faults %d' % faults)
+    hits = coincident_base(mesh, base)
+    if len(hits) != want['coincide']:
+        out.append('coincide %d want %d: %r' % (len(hits), want['coincide'], hits))
+    return out

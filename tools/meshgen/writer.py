@@ -1,0 +1,55 @@
+"""Writes one mesh as a C++ table file in the layout of the base shape's table."""
+import os
+
+from base import ROOT
+
+TITLES = {
+    'glass': 'The glass: a translucent bell jar closed over the whole scene.',
+    'face_front': 'The face front: the relief in front of the face plaque beside the surface.',
+    'face_back': 'The face back: the plaque that carries the face relief beside the surface.',
+    'inhull': 'The inner hull: the inner open frame that holds the surface.',
+    'outhull': 'The outer hull: the outer open frame around the inner one.',
+}
+PREFIX = {'glass': 'glass', 'face_front': 'face_front', 'face_back': 'face_back',
+          'inhull': 'inhull', 'outhull': 'outhull'}
+
+
+def number(v):
+    text = repr(float(v))
+    assert float(text) == v
+    return text
+
+
+def render(name, mesh, title=None):
+    p = PREFIX[name]
+    lines = ['// ' + (title or TITLES[name]) + ' Written by tools/meshgen; do not edit.',
+             '#include "geometry/shapes.h"', '',
+             'const vertex %s_vertices[%s_vertex_count] = {' % (p, p)]
+    for v in mesh.verts:
+        lines.append('    {%s, %s, %s},' % tuple(number(c) for c in v))
+    lines += ['};', '', 'const indexface %s_indices[%s_index_count] = {' % (p, p)]
+    for i in range(0, len(mesh.faces), 7):
+        row = mesh.faces[i:i + 7]
+        lines.append('    ' + ' '.join('{%d, %d, %d},' % f for f in row))
+    lines += ['};', '']
+    return '\n'.join(lines)
+
+
+def target(name):
+    file = {'face_front': 'face_front', 'face_back': 'face_back'}.get(name, name)
+    return os.path.join(ROOT, 'geometry', 'data', file + '.cpp')
+
+
+def write_all(meshes, check_only=False):
+    """Writes every table, or with check_only lists those whose file differs."""
+    stale = []
+    for name, mesh in meshes.items():
+        text = render(name, mesh)
+        path = target(name)
+        old = open(path).read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(path)
+            if not check_only:
+                with open(path, 'w') as f:
+                    f.write(text)
+    return stale

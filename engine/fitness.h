@@ -2,7 +2,33 @@
 // and stands off the source by length along its own normal (length fit).
 #pragma once
 
+#include <cmath>
+
 #include "engine/population.h"
+#include "geometry/settings.h"
+
+// One face's share of anglefit, from the dot product of its reference and moved normals:
+// 1/84 unchanged, half that turned by a right angle or collapsed, 0 turned over.
+inline double angleterm(double dot)
+{
+    return ((dot + 1.0) / 2.0) / 84.0;
+}
+
+// One face's share of lengthfit, from diff = (n . unmoved corner a) - (n . moved corner a):
+// a half ellipse over distances 0 < d < 2 * length, cut at dlength, 0 for inward moves.
+inline double lengthterm(double diff)
+{
+    if (!(diff < 0.0))
+        return 0.0;
+    const double d = -diff;
+    if (!(d < dlength))
+        return 0.0;
+    const double r = (d - length) / length;
+    const double e = r * r;
+    if (!(e <= 1.0))
+        return 0.0;
+    return std::sqrt(1.0 - e) / 84.0;
+}
 
 // Recomputes anglefit, lengthfit and fitness of one record from its genes and the settings.
 void evalchrome(chrome& individual);

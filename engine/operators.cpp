@@ -24,20 +24,18 @@ void blendchrome(chrome& first, chrome& second, chrome& child)
     }
 }
 
-static double mutated(double coordinate, double lengthfit)
-{
-    const double s = (rnd() - 0.5) * length * lengthfit;
-    return (s + s) + coordinate;
-}
-
+// The 174 draws come in one batch, in the order gene 0 x, y, z, gene 1 x, and so on.
 void mutatechrome(chrome& parent, chrome& child)
 {
     child.generation += 1;
+    int draws[3 * vertex_count];
+    randints(draws, 3 * vertex_count);
     const double lengthfit = parent.lengthfit;
-    for (int k = 0; k < vertex_count; ++k) {
-        child.genes[k].x = mutated(parent.genes[k].x, lengthfit);
-        child.genes[k].y = mutated(parent.genes[k].y, lengthfit);
-        child.genes[k].z = mutated(parent.genes[k].z, lengthfit);
+    const double* from = &parent.genes[0].x;
+    double* to = &child.genes[0].x;
+    for (int i = 0; i < 3 * vertex_count; ++i) {
+        const double s = (static_cast<double>(draws[i]) / 32767.0 - 0.5) * length * lengthfit;
+        to[i] = (s + s) + from[i];
     }
 }
 

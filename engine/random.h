@@ -12,5 +12,10 @@ void seedrandom(std::uint32_t seed);
 // One draw, uniform over 0 to 32767 inclusive.
 int randint();
 
+// count draws (at most randbatch_max) into out, the same values count calls of randint
+// give, computed side by side with the generator's jump-ahead.
+constexpr int randbatch_max = 174;
+void randints(int* out, int count);
+
 // One draw divided by 32767.0: a fraction in [0, 1] with both ends reachable.
 double rnd();

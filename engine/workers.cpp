@@ -20,8 +20,8 @@ static inline void relax() {}
 namespace {
 
 constexpr std::uint64_t index_mask = 0xFFFFFFFFu;
-constexpr int chunk = 4;
-constexpr int spin_rounds = 20000;
+constexpr int chunk = 1;
+constexpr int spin_rounds = 2000;
 
 struct pool {
     std::vector<std::thread> threads;

@@ -1,0 +1,116 @@
+// Cost of one generation and of its steps, in a steady state: after a randomize and a few
+// hundred generations. The argument is the number of evaluation threads.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "engine/dump.h"
+#include "engine/fitness.h"
+#include "engine/generation.h"
+#include "engine/random.h"
+#include "geometry/settings.h"
+
+namespace {
+
+void steadystate(int threads)
+{
+    resetsettings();
+    resetengine();
+    initnormals();
+    setevalthreads(threads);
+    seedrandom(1);
+    randgeneration();
+    for (int g = 0; g < 300; ++g)
+        nextgeneration();
+}
+
+void threadcounts(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(2)->Arg(4)->Arg(8);
+    const int all = static_cast<int>(std::thread::hardware_concurrency());
+    if (all > 1)
+        b->Arg(all);
+}
+
+void BM_nextgeneration(benchmark::State& state)
+{
+    steadystate(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        nextgeneration();
+    state.counters["generations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_nextgeneration)->Apply(threadcounts)->UseRealTime();
+
+void BM_evalgeneration(benchmark::State& state)
+{
+    steadystate(1);
+    for (auto _ : state) {
+        evalgeneration();
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns/face"] = benchmark::Counter(static_cast<double>(state.iterations()) * population * index_count,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/face"] = benchmark::Counter(state.counters["ns/face"] * 1e9);
+}
+BENCHMARK(BM_evalgeneration)->UseRealTime();
+
+// The evaluation one generation does: only the records bred since the last one.
+void BM_evalstale(benchmark::State& state)
+{
+    steadystate(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int j = hpopulation; j < population; ++j)
+            invalidatefit(j);
+        state.ResumeTiming();
+        evalstale();
+    }
+}
+BENCHMARK(BM_evalstale)->Apply(threadcounts)->UseRealTime();
+
+void BM_sort(benchmark::State& state)
+{
+    steadystate(1);
+    static chrome saved[population];
+    evalstale();
+    std::memcpy(saved, chromes, sizeof saved);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(chromes, saved, sizeof saved);
+        state.ResumeTiming();
+        sortpopulation();
+    }
+}
+BENCHMARK(BM_sort)->UseRealTime();
+
+void BM_crossgeneration(benchmark::State& state)
+{
+    steadystate(1);
+    for (auto _ : state)
+        crossgeneration();
+}
+BENCHMARK(BM_crossgeneration)->UseRealTime();
+
+void BM_randgeneration(benchmark::State& state)
+{
+    steadystate(1);
+    for (auto _ : state)
+        randgeneration();
+}
+BENCHMARK(BM_randgeneration)->UseRealTime();
+
+void BM_dumpdata(benchmark::State& state)
+{
+    steadystate(1);
+    const std::string path = (std::filesystem::temp_directory_path() / "formwright-bench-ga.txt").string();
+    for (auto _ : state)
+        dumpdatato(path.c_str());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_dumpdata)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a command inside a private X server (Xvfb, 1024x768x24, Mesa's software renderer)
+# on a free display number, and stops the server afterwards. Usage: with-xvfb.sh CMD...
+set -euo pipefail
+
+fdfile=$(mktemp)
+exec 3>"$fdfile"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 500 -arinterval 30 >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$fdfile"' EXIT
+
+for _ in $(seq 100); do
+  [[ -s $fdfile ]] && break
+  kill -0 "$server" 2>/dev/null || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s $fdfile ]] || { echo "with-xvfb: Xvfb gave no display number" >&2; exit 1; }
+exec 3>&-
+
+export DISPLAY=":$(head -n1 "$fdfile")"
+export LIBGL_ALWAYS_SOFTWARE=1
+"$@"

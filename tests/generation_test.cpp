@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine_state.h"
+
+namespace {
+
+using Generation = EngineTest;
+
+std::vector<chrome> snapshot()
+{
+    return std::vector<chrome>(chromes, chromes + population);
+}
+
+// What the cycle's first two steps must leave: every record evaluated, then ordered by
+// fitness, highest first, ties in their previous order.
+std::vector<chrome> evaluatedandsorted()
+{
+    std::vector<chrome> expected = snapshot();
+    for (chrome& c : expected)
+        evalchrome(c);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const chrome& a, const chrome& b) { return a.fitness > b.fitness; });
+    return expected;
+}
+
+bool samerecord(const chrome& a, const chrome& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(Generation, ParentsSurviveSortedAndChildrenFillTheLowerHalf)
+{
+    seedrandom(2024);
+    randgeneration();
+    cross = true;
+    mutation = 0;  // every child is a swap of parent i with a partner
+    const std::vector<chrome> expected = evaluatedandsorted();
+    nextgeneration();
+    for (int i = 0; i < hpopulation; ++i)
+        ASSERT_TRUE(samerecord(chromes[i], expected[i])) << i;
+    for (int i = 0; i < hpopulation; ++i) {
+        const chrome& child = chromes[hpopulation + i];
+        const chrome& replaced = expected[hpopulation + i];
+        EXPECT_EQ(child.generation, replaced.generation + 1);
+        EXPECT_EQ(child.fitness, replaced.fitness);
+        EXPECT_EQ(child.anglefit, replaced.anglefit);
+        for (int k = 0; k < vertex_count; k += 2)
+            ASSERT_EQ(std::memcmp(&child.genes[k], &chromes[i].genes[k], sizeof(vertex)), 0) << i << " " << k;
+    }
+}
+
+TEST_F(Generation, HistoryRecordsRank251)
+{
+    seedrandom(7);
+    randgeneration();
+    const std::vector<chrome> expected = evaluatedandsorted();
+    nextgeneration();
+    EXPECT_EQ(iterations, 1);
+    EXPECT_EQ(gindex, 1);
+    EXPECT_EQ(graph[0][0], expected[250].fitness);
+    EXPECT_EQ(graph[0][1], expected[250].anglefit);
+    EXPECT_EQ(graph[0][2], expected[250].lengthfit);
+    EXPECT_NE(expected[250].fitness, expected[0].fitness);
+}
+
+TEST_F(Generation, RingWrapsAfter256Generations)
+{
+    for (int g = 0; g < glength; ++g)
+        nextgeneration();
+    EXPECT_EQ(gindex, 0);
+    EXPECT_EQ(iterations, 256);
+    for (int k = 0; k < glength; ++k) {
+        EXPECT_NEAR(graph[k][1], 1.0, 1e-12);  // the zero start: angle fit 1, fitness half of it
+        EXPECT_EQ(graph[k][0], 0.5 * graph[k][1]);
+    }
+    graph[0][0] = -1;
+    nextgeneration();
+    EXPECT_EQ(gindex, 1);
+    EXPECT_NE(graph[0][0], -1);
+}
+
+TEST_F(Generation, ZeroStartWithBlendOrSwapAndSimpleMutationMovesNothing)
+{
+    for (bool swap : {false, true}) {
+        cross = swap;
+        for (int g = 0; g < 5; ++g)
+            nextgeneration();
+        for (const chrome& c : chromes)
+            for (const vertex& gene : c.genes)
+                ASSERT_TRUE(gene.x == 0 && gene.y == 0 && gene.z == 0);
+    }
+    mutants = false;
+    nextgeneration();
+    bool moved = false;
+    for (const chrome& c : chromes)
+        for (const vertex& gene : c.genes)
+            moved = moved || gene.x != 0;
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(Generation, SortIsStableAndDescending)
+{
+    for (int k = 0; k < population; ++k) {
+        chromes[k].generation = k;
+        chromes[k].fitness = static_cast<double>((k * 7919) % 13);  // many ties
+    }
+    std::vector<chrome> expected = snapshot();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const chrome& a, const chrome& b) { return a.fitness > b.fitness; });
+    sortpopulation();
+    for (int k = 0; k < population; ++k)
+        ASSERT_EQ(chromes[k].generation, expected[k].generation) << k;
+}
+
+TEST_F(Generation, CompareOrdersFittestFirst)
+{
+    chrome a{}, b{};
+    a.fitness = 0.25;
+    b.fitness = 0.5;
+    EXPECT_GT(compare(&a, &b), 0);
+    EXPECT_LT(compare(&b, &a), 0);
+    EXPECT_EQ(compare(&a, &a), 0);
+}
+
+// Runs generations with settings changed on the way, as keys would change them.
+std::vector<chrome> evolve(int threads, bool fullevaluation)
+{
+    resetsettings();
+    resetengine();
+    setevalthreads(threads);
+    seedrandom(4242);
+    randgeneration();
+    for (int g = 0; g < 60; ++g) {
+        if (g == 20)
+            length += lengthstep;
+        if (g == 30)
+            mutants = false;
+        if (g == 40) {
+            factor_angle -= factorstep;
+            factor_length += factorstep;
+        }
+        if (g == 50)
+            cross = true;
+        if (fullevaluation)
+            invalidatefits();
+        nextgeneration();
+    }
+    std::vector<chrome> result = snapshot();
+    setevalthreads(1);
+    return result;
+}
+
+TEST_F(Generation, SameSeedSameResultAtAnyThreadCountWithOrWithoutReuse)
+{
+    const std::vector<chrome> reference = evolve(1, true);
+    for (int threads : {1, 3, 8}) {
+        const std::vector<chrome> run = evolve(threads, false);
+        ASSERT_EQ(std::memcmp(run.data(), reference.data(), sizeof(chrome) * population), 0) << threads;
+    }
+}
+
+TEST_F(Generation, SurvivorsCarryExactlyTheValuesOfAFullEvaluation)
+{
+    seedrandom(11);
+    randgeneration();
+    for (int g = 0; g < 30; ++g)
+        nextgeneration();
+    const std::vector<chrome> kept = snapshot();
+    evalgeneration();
+    for (int i = 0; i < hpopulation; ++i)
+        ASSERT_TRUE(samerecord(chromes[i], kept[i])) << i;
+}
+
+}  // namespace

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_TESTS=OFF -DFORMWRIGHT_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target formwright
-exec build/formwright
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_TESTS=OFF -DFORMWRIGHT_BENCH=OFF >/dev/null
+cmake --build build-run -j "$(nproc)" --target formwright
+exec build-run/formwright

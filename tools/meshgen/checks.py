@@ -5,6 +5,21 @@ from mesh import area
 
 COINCIDE = 1e-6
 
+# Counts, bounds rounded outward to four decimals, and how many base vertices each
+# mesh shares.
+RULES = {
+    'glass': dict(counts=(196, 176), coincide=18,
+                  bounds=[(-0.5193, 0.5193), (-0.4463, 0.4463), (-0.3124, 0.3124)]),
+    'face_front': dict(counts=(228, 252), coincide=0,
+                       bounds=[(-0.5193, 0.0688), (-0.1167, 0.4219), (0.0362, 0.2624)]),
+    'face_back': dict(counts=(220, 333), coincide=0,
+                      bounds=[(-0.5193, 0.0688), (-0.1167, 0.4219), (0.0362, 0.2626)]),
+    'inhull': dict(counts=(153, 202), coincide=12,
+                   bounds=[(-0.5193, 0.5118), (-0.4463, 0.3508), (-0.1066, 0.3124)]),
+    'outhull': dict(counts=(183, 222), coincide=14,
+                    bounds=[(-0.5193, 0.5118), (-0.4463, 0.3508), (-0.2005, 0.3124)]),
+}
+
 
 def floor4(v):
     return math.floor(v * 1e4 + 1e-9) / 1e4
@@ -54,6 +69,8 @@ def problems(mesh, want, base):
     faults = winding_faults(mesh)
     if faults:
         out.append('winding faults %d' % faults)
+    if mesh.name.startswith('face') and max(p[0] for p in mesh.verts) > 0.0688:
+        out.append('reaches past x = 0.0688')
     hits = coincident_base(mesh, base)
     if len(hits) != want['coincide']:
         out.append('coincide %d want %d: %r' % (len(hits), want['coincide'], hits))

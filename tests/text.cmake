@@ -2,14 +2,13 @@
 # GL window, so each runs inside its own private X server; Mesa and fontconfig keep
 # caches for the whole process, which the leak checker would report.
 if(TARGET formwright_viewer)
-  set(text_test_launcher ${CMAKE_CURRENT_LIST_DIR}/../scripts/with-xvfb.sh)
-  foreach(name text_routines panels diagram)
-    add_executable(${name}_tests
-      ${CMAKE_CURRENT_LIST_DIR}/${name}_test.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/text_gl.cpp
-    )
+  function(add_text_test name source)
+    add_executable(${name}_tests ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/text_gl.cpp)
     target_link_libraries(${name}_tests PRIVATE formwright_viewer GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${text_test_launcher} $<TARGET_FILE:${name}_tests>)
+    add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/with-xvfb.sh $<TARGET_FILE:${name}_tests>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
-  endforeach()
+  endfunction()
+  add_text_test(text_routines text_routines_test.cpp)
+  add_text_test(text_panels panels_test.cpp)
+  add_text_test(text_diagram diagram_test.cpp)
 endif()

@@ -1,0 +1,148 @@
+// What the overlay text costs per frame: the same lines drawn from the font's display
+// lists and from the cached glyphs, and the overlay frame against an empty one.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/generation.h"
+#include "geometry/settings.h"
+#include "geometry/shapes.h"
+#include "viewer/diagram.h"
+#include "viewer/glcontext.h"
+#include "viewer/panels.h"
+#include "viewer/platform.h"
+#include "viewer/screen.h"
+#include "viewer/text.h"
+
+namespace {
+
+struct textline {
+    int x, y;
+    std::string text;
+};
+std::vector<textline> overlaylines;
+
+void record(int x, int y, const char* text) { overlaylines.push_back({x, y, text}); }
+
+// The 57 lines of a frame with the instruction list shown, plus the diagram's six labels.
+void recordoverlay()
+{
+    instruct = true;
+    g_TextObserver = record;
+    drawinstructions();
+    drawpanels();
+    drawdiagram();
+    g_TextObserver = nullptr;
+}
+
+void clearframe()
+{
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void countlines(benchmark::State& state)
+{
+    std::size_t glyphs = 0;
+    for (const textline& line : overlaylines) glyphs += line.text.size();
+    state.counters["lines"] = static_cast<double>(overlaylines.size());
+    state.counters["glyphs"] = static_cast<double>(glyphs);
+}
+
+// One line of length glyphs, drawn 63 times a frame: the slope over length is the cost
+// of a glyph, the rest the cost of placing and finishing a line.
+template <bool fromlists>
+void BM_Lines(benchmark::State& state)
+{
+    const std::string text(static_cast<std::size_t>(state.range(0)), 'e');
+    for (auto _ : state) {
+        for (int i = 0; i < 63; ++i) {
+            if (fromlists) {
+                PositionText(30, 5 + 15 * (i % 30));
+                glPushAttrib(GL_LIST_BIT);
+                glListBase(g_FontListID);
+                glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+                glPopAttrib();
+            } else {
+                glDrawText(30, 5 + 15 * (i % 30), "%s", text.c_str());
+            }
+        }
+        glFinish();
+    }
+}
+
+void BM_OverlayTextFromLists(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const textline& line : overlaylines) {
+            PositionText(line.x, line.y);
+            glPushAttrib(GL_LIST_BIT);
+            glListBase(g_FontListID);
+            glCallLists(static_cast<GLsizei>(line.text.size()), GL_UNSIGNED_BYTE, line.text.data());
+            glPopAttrib();
+        }
+        glFinish();
+    }
+    countlines(state);
+}
+
+void BM_OverlayTextFromCachedGlyphs(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const textline& line : overlaylines) glDrawText(line.x, line.y, "%s", line.text.c_str());
+        glFinish();
+    }
+    countlines(state);
+}
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        clearframe();
+        movelight();
+        glFinish();
+    }
+}
+
+void BM_OverlayFrameWithHelpList(benchmark::State& state)
+{
+    instruct = true;
+    for (auto _ : state) {
+        clearframe();
+        movelight();
+        drawinstructions();
+        drawpanels();
+        drawdiagram();
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_OverlayTextFromLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlayTextFromCachedGlyphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Lines, true)->Arg(1)->Arg(33)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Lines, false)->Arg(1)->Arg(33)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlayFrameWithHelpList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    initnormals();
+    if (!readdesktop(screen) || !openwindow(screen, false)) {
+        std::fprintf(stderr, "text_bench: %s\n", platformerror());
+        return 1;
+    }
+    EnableOpenGL();
+    recordoverlay();
+    benchmark::RunSpecifiedBenchmarks();
+    DisableOpenGL();
+    closewindow();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,16 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <utility>
-
-int defaultthreads()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    if (cores == 0)
-        return 1;
-    return cores < static_cast<unsigned>(maxthreads) ? static_cast<int>(cores) : maxthreads;
-}
 
 namespace {
 

@@ -8,9 +8,6 @@
 
 constexpr int maxthreads = 1000;
 
-// The thread count used when --threads is not given: one per core.
-int defaultthreads();
-
 struct evolveoptions {
     int generations = 1000;
     std::optional<std::uint32_t> seed;  // unset: the clock, as the window program seeds
@@ -21,7 +18,7 @@ struct evolveoptions {
     std::optional<double> anglefactor;
     std::optional<bool> cross;    // true "swap", false "blend"
     std::optional<bool> mutants;  // true "simple", false "depth"
-    int threads = defaultthreads();
+    int threads = 1;  // as the window program evaluates
     std::string dump, history, obj;  // empty: not asked for
     bool objall = false;
 };

@@ -29,7 +29,7 @@ static const char* const usagetext =
     "  -M, --mutate simple|depth\n"
     "                          mutation (default simple; key F)\n"
     "  -t, --threads N         threads evaluating the population, 1 to %d\n"
-    "                          (default %d, one per core); no result depends on it\n"
+    "                          (default 1); no result depends on it\n"
     "  -d, --dump FILE         write the population dump, as key D writes it\n"
     "  -H, --history FILE      write a CSV file with one row per generation:\n"
     "                          generation, then fitness, anglefit and lengthfit of\n"
@@ -65,7 +65,7 @@ static const char* const usagetext =
 
 void printusage(std::FILE* out)
 {
-    std::fprintf(out, usagetext, maxthreads, defaultthreads());
+    std::fprintf(out, usagetext, maxthreads);
 }
 
 void printversion(std::FILE* out)

@@ -1,0 +1,104 @@
+// What formwright-evolve costs on top of the engine: its run of the generations, without
+// progress, against a bare loop of nextgeneration over the same generations, alternated in
+// one process. Usage: evolve_bench [generations [threads [rounds]]]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/generation.h"
+#include "engine/population.h"
+#include "engine/random.h"
+#include "geometry/settings.h"
+#include "geometry/shapes.h"
+#include "tools/evolve/run.h"
+
+namespace {
+
+constexpr std::uint32_t seed = 1;
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The engine's own loop, from the same start as the tool's run.
+void bareloop(int generations)
+{
+    resetengine();
+    resetsettings();
+    seedrandom(seed);
+    randgeneration();
+    for (int g = 0; g < generations; ++g)
+        nextgeneration();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int generations = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int threads = argc > 2 ? std::atoi(argv[2]) : 1;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+    initnormals();
+
+    evolveoptions plain;
+    plain.generations = generations;
+    plain.seed = seed;
+    plain.randomize = true;
+    plain.threads = threads;
+    evolveoptions withhistory = plain;
+    withhistory.history = (std::filesystem::temp_directory_path() / "evolve_bench_history.csv").string();
+
+    std::string message;
+    evolverun run;
+    if (!preparerun(plain, run, message)) {
+        std::fprintf(stderr, "evolve_bench: %s\n", message.c_str());
+        return 2;
+    }
+    std::vector<double> bare, tool, history;
+    static chrome expected[population];
+    for (int round = 0; round < rounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        bareloop(generations);
+        bare.push_back(seconds(start));
+        std::memcpy(expected, chromes, sizeof expected);
+
+        start = std::chrono::steady_clock::now();
+        evolve(plain, run, false);
+        tool.push_back(seconds(start));
+        if (std::memcmp(expected, chromes, sizeof expected) != 0) {
+            std::fprintf(stderr, "evolve_bench: the tool's run and the bare loop ended differently\n");
+            return 1;
+        }
+
+        evolverun logged;
+        if (!preparerun(withhistory, logged, message)) {
+            std::fprintf(stderr, "evolve_bench: %s\n", message.c_str());
+            return 2;
+        }
+        start = std::chrono::steady_clock::now();
+        evolve(withhistory, logged, false);
+        history.push_back(seconds(start));
+        discardoutput(logged.history);
+    }
+    const double b = median(bare), t = median(tool), h = median(history);
+    std::printf("%d generations, %d thread%s, median of %d rounds\n", generations, threads, threads == 1 ? "" : "s",
+                rounds);
+    std::printf("bare nextgeneration loop: %.3f s (%.0f generations/s)\n", b, generations / b);
+    std::printf("formwright-evolve run:    %.3f s (%.0f generations/s), ratio to bare %.4f\n", t, generations / t,
+                t / b);
+    std::printf("  with --history:         %.3f s (%.0f generations/s), ratio to bare %.4f\n", h, generations / h,
+                h / b);
+    return 0;
+}

@@ -5,8 +5,9 @@
 // The first of the font's 256 display lists; the glyph of code c is list g_FontListID + c.
 extern unsigned int g_FontListID;
 
-// Builds the glyph lists of codes 0 to 254 from a monospaced face about height pixels
-// high; the list of code 255 stays empty. Returns the first list.
+// Builds the glyph lists of codes 0 to 254 that a monospaced face of height pixels covers;
+// the list of code 255 stays empty. Returns the first list. Without a monospaced face it
+// says so in one line on stderr and leaves every list empty, so no text shows.
 int CreateOpenGLFont(const char* face, int height);
 
 // Sets the raster position to pixel (x, y), y counted down from the top; the baseline

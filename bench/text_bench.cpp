@@ -1,17 +1,21 @@
 // What the overlay text costs per frame: the same lines drawn from the font's display
-// lists and from the cached glyphs, and the overlay frame against an empty one.
+// lists and from the cached glyphs; the overlay and the whole frame against an empty one.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/fitness.h"
 #include "engine/generation.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 #include "viewer/diagram.h"
+#include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/panels.h"
 #include "viewer/platform.h"
@@ -99,11 +103,14 @@ void BM_OverlayTextFromCachedGlyphs(benchmark::State& state)
     countlines(state);
 }
 
+// Nothing drawn: the clear, the light and the swap every frame pays.
 void BM_EmptyFrame(benchmark::State& state)
 {
     for (auto _ : state) {
         clearframe();
         movelight();
+        glFlush();
+        swapbuffers();
         glFinish();
     }
 }
@@ -117,8 +124,25 @@ void BM_OverlayFrameWithHelpList(benchmark::State& state)
         drawinstructions();
         drawpanels();
         drawdiagram();
+        glFlush();
+        swapbuffers();
         glFinish();
     }
+}
+
+// The program's frame with the help list shown and continuous evolution on.
+void BM_WholeFrameWithHelpListAndEvolution(benchmark::State& state)
+{
+    resetsettings();
+    resetengine();
+    instruct = true;
+    animation = true;
+    for (auto _ : state) {
+        drawframe();
+        glFinish();
+        endframe();
+    }
+    animation = false;
 }
 
 BENCHMARK(BM_OverlayTextFromLists)->Unit(benchmark::kMicrosecond);
@@ -127,6 +151,7 @@ BENCHMARK_TEMPLATE(BM_Lines, true)->Arg(1)->Arg(33)->Unit(benchmark::kMicrosecon
 BENCHMARK_TEMPLATE(BM_Lines, false)->Arg(1)->Arg(33)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlayFrameWithHelpList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameWithHelpListAndEvolution)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -134,6 +159,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     initnormals();
+    setevalthreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     if (!readdesktop(screen) || !openwindow(screen, false)) {
         std::fprintf(stderr, "text_bench: %s\n", platformerror());
         return 1;

@@ -6,8 +6,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,11 @@ bool readreal(const char* option, const std::string& text, double low, double hi
         message = std::string(option) + ": '" + text + "' is not a number";
         return false;
     }
-    if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+    if (error == std::errc::result_out_of_range) {
+        message = std::string(option) + ": '" + text + "' is out of range";
+        return false;
+    }
+    if (!std::isfinite(value)) {
         message = std::string(option) + ": '" + text + "' is not a finite number";
         return false;
     }

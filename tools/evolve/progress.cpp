@@ -1,5 +1,5 @@
-// One line rewritten in place with a carriage return; a terminal is asked for nothing else
-// than erasing to the end of the line.
+// One line rewritten in place: a carriage return, the text, then the one terminal control
+// used, erase to the end of the line.
 #include "tools/evolve/progress.h"
 
 #include <cstdio>

@@ -154,6 +154,30 @@ TEST_F(TextTest, Code255DrawsNothingWhileOtherCodesDrawInk)
     EXPECT_GT(image.count({99 + 14, 60, 99 + 20, 90}, isblack), 0) << "euro sign";
 }
 
+// FreeType's rows run top-down and GL's bottom-up, both with the leftmost pixel in the
+// highest bit: a T keeps its bar on top, an L its stem on the left and its foot below.
+TEST_F(TextTest, GlyphsStandUprightAndUnmirrored)
+{
+    glDrawText(100, 50, "%s", "T");
+    glDrawText(200, 50, "%s", "L");
+    const frameimage image = readframe();
+    const box t = {95, 60, 110, 90};
+    const box l = {195, 60, 210, 90};
+    const int ttop = image.highestink(t);
+    const int tbottom = image.lowestink(t);
+    EXPECT_EQ(tbottom, 82);
+    EXPECT_GE(image.count({t.left, ttop, t.right, ttop}, isblack), 5);
+    EXPECT_LE(image.count({t.left, tbottom, t.right, tbottom}, isblack), 2);
+    const int ltop = image.highestink(l);
+    const int lbottom = image.lowestink(l);
+    const int lleft = image.leftmostink(l);
+    EXPECT_EQ(lbottom, 82);
+    EXPECT_GE(lbottom - ltop, 6) << "a capital's height";
+    EXPECT_GE(image.count({l.left, lbottom, l.right, lbottom}, isblack), 4);
+    EXPECT_EQ(image.count({lleft, ltop, lleft, lbottom}, isblack), lbottom - ltop + 1);
+    EXPECT_EQ(image.count({lleft + 2, ltop, l.right, lbottom - 1}, isblack), 0);
+}
+
 TEST_F(TextTest, CachedGlyphsDrawTheSamePixelsAsTheDisplayLists)
 {
     std::string codes;

@@ -23,7 +23,8 @@ constexpr double valueoffset = -10.0;
 constexpr double secondxline = 0.02;  // below the x axis, thickening it
 constexpr double secondyline = 0.01;  // left of the y axis
 
-void drawaxes() {
+void drawaxes()
+{
     glBegin(GL_LINES);
     glColor4f(0, 0, 0, 1);
     glVertex2d(originx, originy);
@@ -38,21 +39,24 @@ void drawaxes() {
 }
 
 // The ring in storage order, not unrolled into time order: the curve starts at entry 0.
-void drawcurve(int value, float red, float green, float blue) {
+void drawcurve(int value, float red, float green, float blue)
+{
     glBegin(GL_LINE_STRIP);
     glColor4f(red, green, blue, 1);
     for (int i = 0; i < glength; ++i) glVertex2d(originx + i * xstep, valueoffset + valuescale * graph[i][value]);
     glEnd();
 }
 
-void drawlabel(int x, int y, const char* text, float red, float green, float blue) {
+void drawlabel(int x, int y, const char* text, float red, float green, float blue)
+{
     glColor4f(red, green, blue, 1);
     glDrawText(x, y, "%s", text);
 }
 
 }  // namespace
 
-void drawdiagram() {
+void drawdiagram()
+{
     if (diagram) {
         drawaxes();
         drawcurve(0, 0, 1, 0);

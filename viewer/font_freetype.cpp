@@ -33,7 +33,8 @@ using patternptr = std::unique_ptr<FcPattern, releaser<FcPattern, FcPatternDestr
 // The requested face first, then the monospaced face the project installs, then whatever
 // the system calls monospace; only a monospaced match will do, since the panels' values
 // line up by character columns.
-fontfile findmonospaced(const char* face, int height) {
+fontfile findmonospaced(const char* face, int height)
+{
     configptr config(FcInitLoadConfigAndFonts());
     if (!config) return {};
     patternptr pattern(FcPatternCreate());
@@ -61,13 +62,15 @@ constexpr unsigned short windows1252[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-unsigned long unicodeofcode(int code) {
+unsigned long unicodeofcode(int code)
+{
     return code >= 128 && code < 160 ? windows1252[code - 128] : static_cast<unsigned long>(code);
 }
 
 // FreeType's rows run top-down with a pitch of its own choosing; GL wants them bottom-up
 // at its unpack alignment, so the rows are copied one by one.
-glyphbitmap togl(const FT_GlyphSlot slot) {
+glyphbitmap togl(const FT_GlyphSlot slot)
+{
     const FT_Bitmap& bitmap = slot->bitmap;
     glyphbitmap glyph;
     glyph.width = static_cast<int>(bitmap.width);
@@ -87,7 +90,8 @@ glyphbitmap togl(const FT_GlyphSlot slot) {
     return glyph;
 }
 
-void buildglyphs(FT_Face face, unsigned int base) {
+void buildglyphs(FT_Face face, unsigned int base)
+{
     for (int code = 0; code <= 254; ++code) {
         const FT_UInt index = FT_Get_Char_Index(face, unicodeofcode(code));
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 ||
@@ -100,7 +104,8 @@ void buildglyphs(FT_Face face, unsigned int base) {
 
 }  // namespace
 
-int CreateOpenGLFont(const char* face, int height) {
+int CreateOpenGLFont(const char* face, int height)
+{
     const unsigned int base = glGenLists(256);
     const fontfile file = findmonospaced(face, height);
     if (file.path.empty()) {

@@ -67,7 +67,8 @@ void drawfixed(int x, int y, const char* line) { glDrawText(x, y, line); }
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 4)))
 #endif
-void drawvalue(int x, int y, const char* format, ...) {
+void drawvalue(int x, int y, const char* format, ...)
+{
     va_list values;
     va_start(values, format);
     std::vsnprintf(buffer, sizeof buffer, format, values);
@@ -75,7 +76,8 @@ void drawvalue(int x, int y, const char* format, ...) {
     glDrawText(x, y, "%s", buffer);
 }
 
-int drawfitpanel(int x, int y, const char* title, const chrome& individual) {
+int drawfitpanel(int x, int y, const char* title, const chrome& individual)
+{
     drawfixed(x, y += linestep, title);
     drawvalue(x, y += linestep, "generation:    %d", individual.generation);
     drawvalue(x, y += linestep, "fitness:       %.8f", individual.fitness * 100.0);
@@ -86,14 +88,16 @@ int drawfitpanel(int x, int y, const char* title, const chrome& individual) {
 
 }  // namespace
 
-void drawinstructions() {
+void drawinstructions()
+{
     if (!instruct) return;
     glColor4f(0, 0, 0, 1);
     int y = firsty;
     for (const char* line : instructions) drawfixed(instructionx, y += linestep, line);
 }
 
-void drawpanels() {
+void drawpanels()
+{
     glColor4f(0, 0, 0, 1);
     const int x = screen.right - 200;
     int y = firsty;

@@ -24,14 +24,16 @@ namespace {
 std::array<glyphbitmap, 256> glyphs;
 bool glyphscached = false;
 
-void drawglyph(const glyphbitmap& glyph) {
+void drawglyph(const glyphbitmap& glyph)
+{
     glBitmap(glyph.width, glyph.height, glyph.xorig, glyph.yorig, glyph.advance, 0,
              glyph.rows.empty() ? nullptr : glyph.rows.data());
 }
 
 // Executing a list costs several times a direct glBitmap call on software renderers,
 // for the same pixels, so the cached copies are drawn whenever the backend left them.
-void drawcharacters(const char* text) {
+void drawcharacters(const char* text)
+{
     const std::size_t count = std::strlen(text);
     if (!glyphscached) {
         glPushAttrib(GL_LIST_BIT);
@@ -48,7 +50,8 @@ void drawcharacters(const char* text) {
 
 }  // namespace
 
-void storeglyph(unsigned int base, int code, glyphbitmap glyph) {
+void storeglyph(unsigned int base, int code, glyphbitmap glyph)
+{
     glNewList(base + code, GL_COMPILE);
     drawglyph(glyph);
     glEndList();
@@ -56,12 +59,14 @@ void storeglyph(unsigned int base, int code, glyphbitmap glyph) {
     glyphscached = true;
 }
 
-void clearglyphs() {
+void clearglyphs()
+{
     glyphs = {};
     glyphscached = false;
 }
 
-void PositionText(int x, int y) {
+void PositionText(int x, int y)
+{
     glPushAttrib(GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -79,7 +84,8 @@ void PositionText(int x, int y) {
     glPopAttrib();
 }
 
-void glDrawText(int x, int y, const char* fmt, ...) {
+void glDrawText(int x, int y, const char* fmt, ...)
+{
     if (!fmt) return;
     char text[256];
     va_list arguments;
@@ -92,7 +98,8 @@ void glDrawText(int x, int y, const char* fmt, ...) {
     drawcharacters(text);
 }
 
-void DestroyFont() {
+void DestroyFont()
+{
     glDeleteLists(g_FontListID, 256);
     clearglyphs();
 }

@@ -7,7 +7,11 @@ endif()
 find_package(OpenGL REQUIRED)
 
 # The windowing layer; a backend for another windowing system would sit beside this one.
-set(FORMWRIGHT_PLATFORM glfw CACHE STRING "Windowing layer of the viewer")
+if(WIN32)
+  set(FORMWRIGHT_PLATFORM win32 CACHE STRING "Windowing layer of the viewer")
+else()
+  set(FORMWRIGHT_PLATFORM glfw CACHE STRING "Windowing layer of the viewer")
+endif()
 
 add_library(formwright_viewer STATIC
   viewer/screen.cpp
@@ -28,6 +32,14 @@ if(FORMWRIGHT_PLATFORM STREQUAL "glfw")
     pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3>=3.3)
     target_link_libraries(formwright_viewer PUBLIC PkgConfig::GLFW3)
   endif()
+elseif(FORMWRIGHT_PLATFORM STREQUAL "win32")
+  # Windows' GL header includes windows.h, whose min and max macros would hide std::min
+  # and std::max; MSVC's header needs windows.h before it.
+  target_compile_definitions(formwright_viewer PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+  if(MSVC)
+    target_compile_options(formwright_viewer PUBLIC /FIwindows.h)
+  endif()
+  target_link_libraries(formwright_viewer PUBLIC gdi32)
 endif()
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/text.cmake OPTIONAL)

@@ -1,9 +1,5 @@
 # The viewer: a library with everything but the entry, shared by the program, its tests
 # and its benchmark, and the program formwright itself.
-if(NOT TARGET formwright_meshes OR NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/text.cmake)
-  message(STATUS "formwright viewer: waiting for the context meshes and the text library")
-  return()
-endif()
 find_package(OpenGL REQUIRED)
 
 # The windowing layer; a backend for another windowing system would sit beside this one.

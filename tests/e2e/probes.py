@@ -1,0 +1,322 @@
+#!/usr/bin/python3
+"""End-to-end probes of the formwright program in a real X server. Each probe starts the
+program, drives it with XTest key events (xdotool), reads the screen (ImageMagick's
+import) and checks what a user would see or get.
+
+Usage: probes.py PROBE PROGRAM WM_CLOSE    (PROBE is one of the names in PROBES)
+"""
+
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops
+
+# Generous, for a loaded two-core machine drawing with a software renderer.
+TIMEOUT = 120.0
+WHITE = (255, 255, 255)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def waitfor(condition, what, pause=0.0):
+    """Returns the first true result of condition(); fails after TIMEOUT seconds."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        if pause:
+            time.sleep(pause)
+
+
+def screenshot():
+    shot = subprocess.run(["import", "-window", "root", "ppm:-"], capture_output=True, check=True, timeout=TIMEOUT)
+    return Image.open(io.BytesIO(shot.stdout)).convert("RGB")
+
+
+def same(a, b):
+    return ImageChops.difference(a, b).getbbox() is None
+
+
+class Program:
+    def __init__(self, path, env=None):
+        self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
+        self.process = subprocess.Popen([path], cwd=self.workdir, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = None
+
+    def finish(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.communicate()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def waitwindow(self):
+        def find():
+            if self.process.poll() is not None:
+                raise Failure("the program ended before its window showed: " + self.process.communicate()[1].strip())
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                                   capture_output=True, text=True)
+            return found.stdout.split()
+        self.window = waitfor(find, "the program's window", pause=0.05)[0]
+
+    def waitfirstframe(self):
+        """The window shows its white background once the first frame is swapped in."""
+        self.waitwindow()
+        waitfor(lambda: screenshot().getpixel((0, 0)) == WHITE, "the first frame")
+
+    def keys(self, *names):
+        subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True, timeout=TIMEOUT)
+
+    def exitstatus(self):
+        try:
+            code = self.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not exit")
+        return code, self.process.communicate()[1]
+
+    def dump(self):
+        """The dump file's lines, once the program has written it (written whole, then renamed)."""
+        path = os.path.join(self.workdir, "ga.txt")
+        waitfor(lambda: os.path.exists(path), "the dump file", pause=0.05)
+        with open(path) as file:
+            lines = file.read().splitlines()
+        os.remove(path)
+        return lines
+
+
+def stableshot():
+    """A screenshot once two in a row agree: the picture has stopped changing."""
+    previous = [screenshot()]
+
+    def settled():
+        shot = screenshot()
+        agree = same(shot, previous[0])
+        previous[0] = shot
+        return shot if agree else None
+    return waitfor(settled, "the picture to stop changing")
+
+
+def shotdiffering(reference, what):
+    return waitfor(lambda: (lambda shot: shot if not same(shot, reference) else None)(screenshot()), what)
+
+
+def shotequal(reference, what):
+    return waitfor(lambda: same(screenshot(), reference), what)
+
+
+def generations(lines):
+    """(record index, generation) of every dump line."""
+    check(len(lines) == 10, "the dump has %d lines, not 10" % len(lines))
+    pairs = []
+    for line in lines:
+        match = re.match(r"i: (\d+) L: [-\d.]+ g: (\d+) ", line)
+        check(match, "a dump line of unknown form: " + line[:80])
+        pairs.append((int(match.group(1)), int(match.group(2))))
+    return pairs
+
+
+def expectbred(lines):
+    """After one generation from the start the better half is unchanged and the worse half
+    holds its children: generation 0 on the lines 0 to 400, 1 on 500 to 900."""
+    for index, generation in generations(lines):
+        check(generation == (1 if index >= 500 else 0),
+              "record %d has generation %d after one generation" % (index, generation))
+
+
+def expectunbred(lines):
+    for index, generation in generations(lines):
+        check(generation == 0, "record %d has generation %d, though no generation ran" % (index, generation))
+
+
+def isorange(pixel):
+    """The best fit's colour (1.0, 0.5, 0.25) lit and blended: red well above green, green
+    well above blue. No other colour of the picture has that order."""
+    r, g, b = pixel
+    return r >= 120 and r - g >= 40 and g - b >= 25
+
+
+def orangecount(image):
+    return sum(1 for pixel in image.getdata() if isorange(pixel))
+
+
+def probe_escape(program, _):
+    program.waitfirstframe()
+    program.keys("Escape")
+    code, errors = program.exitstatus()
+    check(code == 0, "Escape ended the program with code %d" % code)
+    check(errors == "", "the program wrote to stderr: " + errors)
+
+
+def probe_close(program, wm_close):
+    program.waitfirstframe()
+    subprocess.run([wm_close, program.window], check=True, timeout=TIMEOUT)
+    code, errors = program.exitstatus()
+    check(code == 0, "a close request ended the program with code %d" % code)
+    check(errors == "", "the program wrote to stderr: " + errors)
+
+
+def probe_window(program, _):
+    program.waitfirstframe()
+    props = subprocess.run(["xprop", "-id", program.window, "WM_CLASS", "WM_NAME"],
+                           capture_output=True, text=True, check=True).stdout
+    check('WM_CLASS(STRING) = "morphbreeder", "morphbreeder"' in props, "window class: " + props)
+    check('WM_NAME(STRING) = \n' in props or 'WM_NAME(STRING) = ""' in props, "window title: " + props)
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", program.window],
+                              capture_output=True, text=True, check=True).stdout
+    check("Position: 0,0" in geometry and "Geometry: 1024x768" in geometry, "window placement: " + geometry)
+
+
+def probe_dump(program, _):
+    program.waitfirstframe()
+    program.keys("t", "d")
+    expectbred(program.dump())
+
+
+def probe_alt(program, _):
+    program.waitfirstframe()
+    program.keys("alt+t", "d")
+    expectunbred(program.dump())
+    # The same key without Alt does evolve: the keys above did reach the program.
+    program.keys("t", "d")
+    expectbred(program.dump())
+
+
+def probe_background(program, _):
+    program.waitfirstframe()
+    shot = screenshot()
+    width, height = shot.size
+    for corner in [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)]:
+        check(shot.getpixel(corner) == WHITE, "pixel %s is %s, not white" % (corner, shot.getpixel(corner)))
+    white = sum(1 for pixel in shot.getdata() if pixel == WHITE)
+    check(white > 0.6 * width * height, "only %d of %d pixels are white" % (white, width * height))
+
+
+def probe_rotation(program, _):
+    program.waitfirstframe()
+    first = screenshot()
+    shotdiffering(first, "the automatic rotation to change the picture")
+    program.keys("p")
+    stopped = stableshot()
+    # Two more frames, made visible by showing and hiding the key list: still the same picture.
+    program.keys("6")
+    shotdiffering(stopped, "the key list to show")
+    program.keys("6")
+    shotequal(stopped, "the stopped picture to come back exactly after the key list")
+
+
+def probe_layers(program, _):
+    program.waitfirstframe()
+    program.keys("r", "p")
+    before = stableshot()
+    for key in ["1", "2", "3"]:
+        program.keys(key)
+        shotdiffering(before, "key %s to change the scene" % key)
+        program.keys(key)
+        shotequal(before, "key %s pressed again to restore the scene exactly" % key)
+
+
+def probe_orange(program, _):
+    program.waitfirstframe()
+    program.keys("p")
+    start = stableshot()
+    # At start the best fit coincides with the source, which hides it in the depth test.
+    check(orangecount(start) < 50, "%d orange pixels before the population is randomized" % orangecount(start))
+    program.keys("r")
+    randomized = shotdiffering(start, "R to change the scene")
+    count = orangecount(randomized)
+    check(count > 2000, "only %d orange pixels after R" % count)
+
+
+PROBES = {
+    "escape": probe_escape,
+    "close": probe_close,
+    "window": probe_window,
+    "dump": probe_dump,
+    "alt": probe_alt,
+    "background": probe_background,
+    "rotation": probe_rotation,
+    "layers": probe_layers,
+    "orange": probe_orange,
+}
+
+
+def probe_nodisplay(path):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    run = subprocess.run([path], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+    expectstartfailure(run, "display")
+
+
+def probe_nogl(path):
+    """An X server without the GLX extension offers no GL context."""
+    with tempfile.TemporaryFile() as displayfile:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(displayfile.fileno()), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-extension", "GLX"],
+                                  pass_fds=[displayfile.fileno()], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            def number():
+                check(server.poll() is None, "Xvfb did not start")
+                displayfile.seek(0)
+                return displayfile.read().decode().strip()
+            display = waitfor(number, "Xvfb's display number", pause=0.05)
+            env = dict(os.environ, DISPLAY=":" + display)
+            run = subprocess.run([path], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+            expectstartfailure(run, "OpenGL")
+        finally:
+            server.terminate()
+            server.wait()
+
+
+def expectstartfailure(run, word):
+    lines = run.stderr.splitlines()
+    check(run.returncode == 1, "exit code %d, not 1" % run.returncode)
+    check(len(lines) == 1 and lines[0].startswith("formwright: ") and word in lines[0],
+          "stderr is not one line naming the %s: %r" % (word, run.stderr))
+
+
+STARTFAILURES = {
+    "nodisplay": probe_nodisplay,
+    "nogl": probe_nogl,
+}
+
+
+def main(argv):
+    if len(argv) != 4 or argv[1] not in list(PROBES) + list(STARTFAILURES):
+        print("usage: probes.py {%s} PROGRAM WM_CLOSE" % "|".join(list(PROBES) + list(STARTFAILURES)),
+              file=sys.stderr)
+        return 2
+    name, path, wm_close = argv[1:]
+    try:
+        if name in STARTFAILURES:
+            STARTFAILURES[name](path)
+        else:
+            program = Program(path)
+            try:
+                PROBES[name](program, wm_close)
+            finally:
+                program.finish()
+    except Failure as failure:
+        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
+        return 1
+    print("ok %s" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

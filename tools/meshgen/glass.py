@@ -1,97 +1,126 @@
-"""The glass: a bell jar of stacked horizontal bands with a domed top and a flat floor.
+"""The glass: a jar with a flat floor and a domed top, drawn tight over the surface's side.
 
-Each band is its own strip with its own copy of the two rings it joins, so the shell is
-closed in space while every ring is a seam in the tables."""
+The jar is sampled in rings of rounded-square sections; on the surface's side (+x, +y)
+it is narrower than the surface, so the glass is the convex hull of the jar's points and
+the base shape: it wraps the surface's outermost vertices like a skin and keeps its round
+form everywhere else. The hull is stored in panes, one copy of a pane's corners each."""
 import math
 
-from mesh import Mesh, add_fan, add_strip
+from hull3d import convex_hull
+from mesh import Mesh, relabel
 
-A_HALF = 0.5192509889602661   # the base shape's largest x, mirrored to the far side
-B_HALF = 0.4462591111660004   # its largest y
-C_HALF = 0.312328964471817    # its lowest z, the floor the surface stands on
-CORNER = 0.15
+FAR_X = 0.51929        # the jar's half width on its open side, the surface's largest x mirrored
+FRONT_Y = 0.44629      # its half depth towards the viewer
+NEAR_X = 0.33          # half width and depth on the surface's side, where the wrap takes over
+NEAR_Y = 0.40
+TOP_Z = 0.31238
+FLOOR_Z = -0.312328964471817 + 0.003   # a little above the floor the surface stands on
+DISH = 3e-5            # the floor sags this much at its centre, so no four points are coplanar
+BULGE = 1e-4           # and the wall bows out this much at mid height
+DOME_EXP = 2.0
 TOP_POINT = (-0.0234436951577663, 0.2645594477653503, 0.264340877532959)
-TOP_SEGMENTS = 8
-RING_SEGMENTS = 10
-DOME_RINGS = 6
+# (kind, position, points): dome rings by height fraction from the wall top to the apex,
+# wall rings by fraction from the floor to the wall top.
+RINGS = [('dome', 0.95, 6), ('dome', 0.8, 10), ('dome', 0.6, 12), ('dome', 0.35, 16),
+         ('dome', 0.0, 14), ('wall', 0.5, 16), ('wall', 0.0, 16)]
+PANES = 9
+GLASS_VERTICES = 196
 
 
-def rounded_rect(half_x, half_y, radius, u):
-    """Point at arc length u (counter-clockwise from (half_x, 0)) on a rounded rectangle."""
-    sx, sy = half_x - radius, half_y - radius
-    legs = [('line', (half_x, 0.0), (0.0, 1.0), sy),
-            ('arc', (sx, sy), 0.0, math.pi / 2 * radius),
-            ('line', (sx, half_y), (-1.0, 0.0), 2 * sx),
-            ('arc', (-sx, sy), math.pi / 2, math.pi / 2 * radius),
-            ('line', (-half_x, sy), (0.0, -1.0), 2 * sy),
-            ('arc', (-sx, -sy), math.pi, math.pi / 2 * radius),
-            ('line', (-sx, -half_y), (1.0, 0.0), 2 * sx),
-            ('arc', (sx, -sy), 1.5 * math.pi, math.pi / 2 * radius),
-            ('line', (half_x, -sy), (0.0, 1.0), sy)]
-    perimeter = sum(leg[3] for leg in legs)
-    u %= perimeter
-    for n, (kind, start, heading, length) in enumerate(legs):
-        if u <= length or n == len(legs) - 1:
-            if kind == 'line':
-                return start[0] + heading[0] * u, start[1] + heading[1] * u
-            angle = heading + u / radius
-            return start[0] + radius * math.cos(angle), start[1] + radius * math.sin(angle)
-        u -= length
-    raise AssertionError('arc length beyond perimeter')
+def squircle(theta):
+    """Unit rounded square |x|^4 + |y|^4 = 1 at polar parameter theta."""
+    c, s = math.cos(theta), math.sin(theta)
+    return math.copysign(math.sqrt(abs(c)), c), math.copysign(math.sqrt(abs(s)), s)
 
 
-def perimeter(half_x, half_y, radius):
-    return 4 * (half_x - radius) + 4 * (half_y - radius) + 2 * math.pi * radius
+def half_extents(x, y):
+    return (NEAR_X if x > 0 else FAR_X), (NEAR_Y if y > 0 else FRONT_Y)
 
 
-def ring(scale, z, segments, start_u):
-    hx, hy, r = A_HALF * scale, B_HALF * scale, CORNER * scale
-    p = perimeter(hx, hy, r)
+def wall_top():
+    """Height where the dome starts, chosen so the dome passes through TOP_POINT."""
+    hx, hy = half_extents(TOP_POINT[0], TOP_POINT[1])
+    s = ((TOP_POINT[0] / hx) ** 4 + (TOP_POINT[1] / hy) ** 4) ** 0.25
+    t = (1 - s ** DOME_EXP) ** (1 / DOME_EXP)
+    return (TOP_POINT[2] - t * TOP_Z) / (1 - t)
+
+
+def jar_points():
+    z_wall = wall_top()
     pts = []
-    for k in range(segments + 1):
-        x, y = rounded_rect(hx, hy, r, start_u * p + p * k / segments)
-        pts.append((x, y, z))
-    pts[-1] = pts[0]
+    for kind, pos, count in RINGS:
+        if kind == 'dome':
+            z = z_wall + pos * (TOP_Z - z_wall)
+            scale = (1 - pos ** DOME_EXP) ** (1 / DOME_EXP)
+        else:
+            z = FLOOR_Z + pos * (z_wall - FLOOR_Z)
+            scale = 1 - BULGE * (1 - 4 * (pos - 0.5) ** 2)
+        for k in range(count):
+            x, y = squircle(2 * math.pi * k / count)
+            hx, hy = half_extents(x, y)
+            pts.append((hx * scale * x, hy * scale * y, z))
+    pts.append((0.0, 0.0, TOP_Z))
+    pts.append((0.0, 0.0, FLOOR_Z - DISH))
+    pts.append(TOP_POINT)
     return pts
 
 
-def dome_profile():
-    """Heights and scales of the rings, top first: the dome is a quarter ellipse in
-    (scale, height) that passes through the telling top point, above a straight wall."""
-    s_top = TOP_POINT[1] / B_HALF
-    phi_top = math.acos(s_top)
-    t_top = math.sin(phi_top)
-    z_wall = (TOP_POINT[2] - t_top * C_HALF) / (1 - t_top)
-    rings = [(s_top, TOP_POINT[2])]
-    for k in range(DOME_RINGS, 0, -1):
-        phi = phi_top * k / (DOME_RINGS + 1)
-        rings.append((math.cos(phi), z_wall + math.sin(phi) * (C_HALF - z_wall)))
-    rings.append((1.0, z_wall))
-    rings.append((1.0, -C_HALF))
-    return rings
+def pane_of(points, face, panes):
+    cx = sum(points[i][0] for i in face)
+    cy = sum(points[i][1] for i in face)
+    angle = (math.atan2(cy, cx) - math.atan2(TOP_POINT[1], TOP_POINT[0])) % (2 * math.pi)
+    return int(angle / (2 * math.pi) * panes) % panes
 
 
-def build_glass():
+def build_glass(base):
+    points = jar_points() + list(base)
+    faces = convex_hull(points)
+    panes = [[f for f in faces if pane_of(points, f, PANES) == p] for p in range(PANES)]
+    balance_panes(points, panes)
     mesh = Mesh('glass')
-    profile = dome_profile()
-    s_top, z_top = profile[0]
-    hx, hy, r = A_HALF * s_top, B_HALF * s_top, CORNER * s_top
-    # Arc position of the telling point on the top side of the first ring.
-    start = ((hy - r) + math.pi / 2 * r + (hx - r - TOP_POINT[0])) / perimeter(hx, hy, r)
-    rings = []
-    for i, (s, z) in enumerate(profile):
-        pts = ring(s, z, TOP_SEGMENTS if i == 0 else RING_SEGMENTS, start)
-        rings.append(pts)
-    rings[0][0] = rings[0][-1] = TOP_POINT
-    # The cap first, laid out so its first face is (1, 0, 2) with the telling point as 0.
-    cap = rings[0]
-    first = mesh.add(cap[0])
-    pole = mesh.add((0.0, 0.0, C_HALF))
-    ids = [first] + [mesh.add(p) for p in cap[1:]]
-    for k in range(len(ids) - 1):
-        mesh.faces.append((pole, ids[k], ids[k + 1]))
-    for upper, lower in zip(rings, rings[1:]):
-        add_strip(mesh, lower, upper)
-    floor = rings[-1]
-    _, fids = add_fan(mesh, (0.0, 0.0, -C_HALF), floor[::-1], closed=False)
+    for pane in panes:
+        local = {}
+        for f in pane:
+            for i in f:
+                if i not in local:
+                    local[i] = mesh.add(points[i])
+            mesh.faces.append(tuple(local[i] for i in f))
+    top = next(v for v, p in enumerate(mesh.verts) if p == TOP_POINT)
+    first = next(f for f in mesh.faces if top in f)
+    k = first.index(top)
+    a, c = first[(k - 1) % 3], first[(k + 1) % 3]
+    mesh.faces.remove(first)
+    mesh.faces.insert(0, (a, top, c))
+    relabel(mesh, {a: 1, top: 0, c: 2})
     return mesh
+
+
+def records(panes):
+    return sum(len({i for f in pane for i in f}) for pane in panes)
+
+
+def balance_panes(points, panes):
+    """Moves faces across pane borders until the panes hold GLASS_VERTICES corners in all."""
+    while records(panes) != GLASS_VERTICES:
+        need = GLASS_VERTICES - records(panes)
+        best = None
+        for p, pane in enumerate(panes):
+            for f in pane:
+                for q in (p - 1, p + 1):
+                    q %= len(panes)
+                    shared = {i for g in panes[q] for i in g}
+                    if not any(i in shared for i in f):
+                        continue
+                    trial = [list(x) for x in panes]
+                    trial[p].remove(f)
+                    trial[q].append(f)
+                    gain = records(trial) - records(panes)
+                    if gain != 0 and abs(need - gain) < abs(need) and all(trial):
+                        key = (abs(need - gain), p, sorted(f), q)
+                        if best is None or key < best[0]:
+                            best = (key, p, f, q)
+        if best is None:
+            raise RuntimeError('glass panes cannot reach %d corners' % GLASS_VERTICES)
+        _, p, f, q = best
+        panes[p].remove(f)
+        panes[q].append(f)

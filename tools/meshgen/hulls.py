@@ -1,0 +1,98 @@
+"""The two hulls: open frames of bands that hold the surface at its petal tips and brace
+themselves against the glass at its left wall, its front wall and its top.
+
+The inner hull is a ring that starts at the tip of the first petal, is fastened to the
+tips of the other three, sweeps round the front, the left and the back of the jar and
+ends above the first petal again, with an arch from its left side over the top. The
+outer hull is a lower girdle fastened to the outer petal edges and to the back of the
+first petal, and a thin upright hoop over the top, clear of the surface on its left."""
+from mesh import Mesh
+from pins import pin, reach
+from ribbon import build_ribbon
+
+WALL_X = -0.51922   # just inside the glass's left and front walls and its top
+WALL_Y = -0.44622
+TOP_Z = 0.31232
+REAR_Y = 0.35078
+
+INNER_RING = [
+    dict(section=(54, 0, 24), cols=3),
+    dict(section=(52, 7, 8), cols=4),
+    dict(section=(45, 3, 18), cols=3),
+    dict(section=(39, 14, 15), cols=4),
+    dict(at=(0.30, -0.37, 0.03), cols=4),
+    dict(at=(0.0, -0.434, -0.01), cols=4),
+    dict(at=(-0.37, -0.31, -0.05), cols=3),
+    dict(at=(-0.506, 0.0, -0.07), cols=3),
+    dict(at=(-0.35, 0.26, -0.09), cols=3),
+    dict(at=(-0.05, 0.33, 0.05), cols=3),
+    dict(at=(0.05, 0.24, 0.20)),
+]
+INNER_ARCH = [
+    dict(at=(-0.49, 0.0, 0.02), cols=3),
+    dict(at=(-0.36, 0.0, 0.23), cols=3),
+    dict(at=(0.0, 0.0, 0.300), cols=3),
+    dict(at=(0.17, -0.01, 0.28), cols=2),
+    dict(at=(0.245, -0.01, 0.255)),
+]
+OUTER_GIRDLE = [
+    dict(section=(45, 4, 39), cols=3, start_taper=(18, 3)),
+    dict(section=(14, 15, 37), cols=5),
+    dict(at=(0.31, -0.39, -0.11), cols=5),
+    dict(at=(0.0, -0.44, -0.15), cols=5),
+    dict(at=(-0.38, -0.32, -0.18), cols=5),
+    dict(at=(-0.51, 0.0, -0.17), cols=5),
+    dict(at=(-0.37, 0.27, -0.19), cols=5),
+    dict(at=(-0.05, 0.34, -0.16), cols=4),
+    dict(section=(57, 29, 48), cols=3),
+    dict(section=(50, 2, 56), end_taper='round'),
+]
+OUTER_HOOP = [
+    dict(at=(0.0, 0.0, 0.305), cols=4),
+    dict(at=(0.0, -0.30, 0.22), cols=4),
+    dict(at=(0.0, -0.435, 0.0), cols=4),
+    dict(at=(0.0, -0.30, -0.19), cols=4),
+    dict(at=(0.0, 0.10, -0.19), cols=4),
+    dict(at=(0.0, 0.34, -0.05), cols=4),
+    dict(at=(0.0, 0.27, 0.22), cols=4),
+]
+
+
+def resolve(ctrls, base):
+    out = []
+    for c in ctrls:
+        c = dict(c)
+        for key in ('section', 'start_taper', 'end_taper'):
+            if key in c and c[key] != 'round':
+                c[key] = [base[i] for i in c[key]]
+        out.append(c)
+    return out
+
+
+def build_inhull(base):
+    mesh = Mesh('inhull')
+    build_ribbon(mesh, resolve(INNER_RING, base), 3, 0.035, 0.006)
+    build_ribbon(mesh, resolve(INNER_ARCH, base), 4, 0.05, 0.008)
+    brace(mesh, base, low=-0.10655)
+    return mesh
+
+
+def build_outhull(base):
+    mesh = Mesh('outhull')
+    build_ribbon(mesh, resolve(OUTER_GIRDLE, base), 3, 0.035, 0.006)
+    build_ribbon(mesh, resolve(OUTER_HOOP, base), 2, 0.03, 0.0, closed=True)
+    brace(mesh, base, low=-0.20045)
+    return mesh
+
+
+def brace(mesh, base, low):
+    """Touches the glass at its left wall, front wall and top, and sets the lowest and the
+    rearmost reach; the fastened base vertices stay where they are."""
+    keep = set(base)
+    reach(mesh, 2, -1, low, keep)
+    reach(mesh, 1, 1, REAR_Y, keep)
+    left = min(mesh.verts, key=lambda p: p[0])
+    pin(mesh, 0, -1, (WALL_X, 0.0, left[2]), keep)
+    front = min(mesh.verts, key=lambda p: p[1])
+    pin(mesh, 1, -1, (0.0, WALL_Y, front[2]), keep)
+    pin(mesh, 2, 1, (0.0, 0.0, TOP_Z), keep)

@@ -1,0 +1,142 @@
+"""Ribbons along smooth paths: the bands the two hulls are made of.
+
+A path runs through control points on a Catmull-Rom spline with a chosen number of
+columns per span. A control point may carry an exact cross-section (the base vertices
+the ribbon is fastened to); the columns next to it blend into that section."""
+import math
+
+from mesh import add_grid
+
+CENTRE = (0.0, 0.0, -0.05)
+BLEND = 3
+
+
+def _add(p, q, s=1.0):
+    return tuple(p[k] + s * q[k] for k in range(3))
+
+
+def _sub(p, q):
+    return tuple(p[k] - q[k] for k in range(3))
+
+
+def _dot(p, q):
+    return sum(p[k] * q[k] for k in range(3))
+
+
+def _norm(p):
+    n = math.sqrt(_dot(p, p))
+    return tuple(c / n for c in p)
+
+
+def _cross(u, v):
+    return (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+
+
+def _catmull(p0, p1, p2, p3, t):
+    t2, t3 = t * t, t * t * t
+    return tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
+                        + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(3))
+
+
+def centre_of(ctrl):
+    return ctrl['at'] if 'at' in ctrl else tuple(sum(a[k] for a in ctrl['section']) / len(ctrl['section'])
+                                                 for k in range(3))
+
+
+def path(ctrls, closed):
+    """Column centres and, per column, the index of the control point it sits on (or None)."""
+    pts = [centre_of(c) for c in ctrls]
+    n = len(pts)
+    cols, on = [], []
+    spans = n if closed else n - 1
+    for i in range(spans):
+        p0 = pts[(i - 1) % n] if closed or i > 0 else _add(pts[0], _sub(pts[0], pts[1]))
+        p1, p2 = pts[i], pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if closed or i + 2 < n else _add(p2, _sub(p2, p1))
+        steps = ctrls[i]['cols']
+        for s in range(steps):
+            cols.append(_catmull(p0, p1, p2, p3, s / steps))
+            on.append(i if s == 0 else None)
+    if not closed:
+        cols.append(pts[-1])
+        on.append(n - 1)
+    return cols, on
+
+
+def profile(rows, width, raise_):
+    """Offsets across the band (in width units) and outward raise of each row."""
+    if rows == 2:
+        return [(-0.5, 0.0), (0.5, 0.0)]
+    across = [-0.5 + k / (rows - 1) for k in range(rows)]
+    return [(a, raise_ * (1 - (2 * a) ** 2)) for a in across]
+
+
+def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
+    """Adds one band; returns the rows of vertex ids."""
+    cols, on = path(ctrls, closed)
+    n = len(cols)
+    frames = []
+    for j in range(n):
+        nxt = cols[(j + 1) % n] if closed or j + 1 < n else cols[j]
+        prv = cols[(j - 1) % n] if closed or j > 0 else cols[j]
+        t = _norm(_sub(nxt, prv))
+        out = _sub(cols[j], CENTRE)
+        out = _norm(_sub(out, tuple(_dot(out, t) * c for c in t)))
+        across = _cross(t, out)
+        frames.append((t, out, across))
+    prof = profile(rows, width, raise_)
+    grid = [[None] * n for _ in range(rows)]
+    for j in range(n):
+        _, out, across = frames[j]
+        for r, (a, h) in enumerate(prof):
+            grid[r][j] = _add(_add(cols[j], across, a * width), out, h)
+    # Fasten the columns that carry exact sections and blend their neighbours towards them.
+    fastened = {}
+    for j in range(n):
+        if on[j] is not None and 'section' in ctrls[on[j]]:
+            sec = _order_section(ctrls[on[j]]['section'], frames[j][2])
+            assert len(sec) == rows
+            fastened[j] = sec
+    moved = [[grid[r][j] for j in range(n)] for r in range(rows)]
+    for j, sec in fastened.items():
+        for d in range(-BLEND, BLEND + 1):
+            k = j + d
+            if not closed and not 0 <= k < n:
+                continue
+            k %= n
+            w = (1 - abs(d) / (BLEND + 1)) ** 2
+            for r in range(rows):
+                moved[r][k] = _add(moved[r][k], _sub(sec[r], grid[r][j]), w)
+    for j, sec in fastened.items():
+        for r in range(rows):
+            moved[r][j] = sec[r]
+    grid = moved
+    ids = add_grid(mesh, grid, closed=closed)
+    if rows == 3 and not closed:
+        for end, key in ((0, 'start_taper'), (n - 1, 'end_taper')):
+            ctrl = ctrls[0] if end == 0 else ctrls[-1]
+            if key in ctrl:
+                tips = ctrl[key]
+                if tips == 'round':
+                    # A free end: two points half a column beyond, a quarter width apart.
+                    step = 0.5 * math.sqrt(_dot(_sub(cols[end], cols[end + (1 if end == 0 else -1)]),
+                                                _sub(cols[end], cols[end + (1 if end == 0 else -1)])))
+                    t, _, across = frames[end]
+                    tip = _add(cols[end], t, -step if end == 0 else step)
+                    tips = [_add(tip, across, -0.25 * width), _add(tip, across, 0.25 * width)]
+                _taper(mesh, [ids[r][end] for r in range(3)], tips, frames[end], end == 0)
+    return ids
+
+
+def _taper(mesh, col, tips, frame, at_start):
+    """Closes a three-row band end onto two points, wound like the band."""
+    t0, t1 = [mesh.add(p) for p in _order_section(tips, frame[2])]
+    c0, c1, c2 = col
+    if at_start:
+        mesh.faces += [(t0, c0, c1), (t0, c1, t1), (t1, c1, c2)]
+    else:
+        mesh.faces += [(c0, t0, c1), (c1, t0, t1), (c1, t1, c2)]
+
+
+def _order_section(section, across):
+    return sorted(section, key=lambda p: _dot(p, across))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, run and test, only those
-# that are missing, without questions. Usage: scripts/setup.sh [build|test]
+# that are missing, without questions. Usage: scripts/setup.sh [build|test|win32]
+# (win32: also the MinGW-w64 cross compiler and Wine, for scripts/test-win32.sh)
 set -euo pipefail
 
 build_packages=(
@@ -13,11 +14,17 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev python3
 )
+# The Windows build: the cross compiler, GoogleTest's sources to cross-build it, Wine, and
+# the monospaced face the Wine prefix gives for the program's font.
+win32_packages=(
+  g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation
+)
 
 wanted=("${build_packages[@]}")
-if [[ ${1:-build} == test ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+case ${1:-build} in
+  test) wanted+=("${test_packages[@]}") ;;
+  win32) wanted+=("${test_packages[@]}" "${win32_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

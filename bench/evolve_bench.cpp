@@ -67,30 +67,32 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<double> bare, tool, history;
-    static chrome expected[population];
+    static chrome expected[population], ended[population];
+    // The three take turns at going first, so drift in the machine's speed falls on each alike.
     for (int round = 0; round < rounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        bareloop(generations);
-        bare.push_back(seconds(start));
-        std::memcpy(expected, chromes, sizeof expected);
-
-        start = std::chrono::steady_clock::now();
-        evolve(plain, run, false);
-        tool.push_back(seconds(start));
-        if (std::memcmp(expected, chromes, sizeof expected) != 0) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            evolverun logged;
+            if (which == 2 && !preparerun(withhistory, logged, message)) {
+                std::fprintf(stderr, "evolve_bench: %s\n", message.c_str());
+                return 2;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            if (which == 0)
+                bareloop(generations);
+            else if (which == 1)
+                evolve(plain, run, false);
+            else
+                evolve(withhistory, logged, false);
+            (which == 0 ? bare : which == 1 ? tool : history).push_back(seconds(start));
+            if (which == 2)
+                discardoutput(logged.history);
+            std::memcpy(which == 0 ? expected : ended, chromes, sizeof expected);
+        }
+        if (std::memcmp(expected, ended, sizeof expected) != 0) {
             std::fprintf(stderr, "evolve_bench: the tool's run and the bare loop ended differently\n");
             return 1;
         }
-
-        evolverun logged;
-        if (!preparerun(withhistory, logged, message)) {
-            std::fprintf(stderr, "evolve_bench: %s\n", message.c_str());
-            return 2;
-        }
-        start = std::chrono::steady_clock::now();
-        evolve(withhistory, logged, false);
-        history.push_back(seconds(start));
-        discardoutput(logged.history);
     }
     const double b = median(bare), t = median(tool), h = median(history);
     std::printf("%d generations, %d thread%s, median of %d rounds\n", generations, threads, threads == 1 ? "" : "s",

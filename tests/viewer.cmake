@@ -7,7 +7,7 @@ endif()
 set(with_xvfb ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
 set(display_environment ASAN_OPTIONS=detect_leaks=0)
 
-add_executable(viewer_tests viewer_keys_test.cpp viewer_gl_test.cpp)
+add_executable(viewer_tests viewer_gl.cpp viewer_keys_test.cpp viewer_gl_test.cpp)
 target_link_libraries(viewer_tests PRIVATE formwright_viewer GTest::gtest_main)
 set(viewer_work ${CMAKE_CURRENT_BINARY_DIR}/viewer_work)
 file(MAKE_DIRECTORY ${viewer_work})

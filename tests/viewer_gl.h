@@ -1,12 +1,10 @@
-// A hidden window with the program's GL context, opened once per test program, and a
-// return to the start-up state before every test.
+// Tests on the program's GL context in a hidden window, and a return to the start-up
+// state before every test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-
-#include <cstdlib>
 
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -18,21 +16,6 @@
 
 class ViewerGL : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!readdesktop(screen) || !openwindow(screen, false)) {
-            std::fprintf(stderr, "no GL window: %s\n", platformerror());
-            std::abort();
-        }
-        EnableOpenGL();
-    }
-
-    static void TearDownTestSuite()
-    {
-        DisableOpenGL();
-        closewindow();
-    }
-
     void SetUp() override
     {
         resetsettings();

@@ -1,0 +1,109 @@
+// Median frame times in the program's own window: an empty frame (clear and swap), the
+// default frame, the frame with continuous evolution on, and the same with the key list
+// shown. The loop's fixed 1 ms sleep is left out: it is a pause, not work.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "engine/fitness.h"
+#include "engine/generation.h"
+#include "engine/random.h"
+#include "geometry/settings.h"
+#include "geometry/shapes.h"
+#include "viewer/frame.h"
+#include "viewer/glcontext.h"
+#include "viewer/platform.h"
+#include "viewer/screen.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+void emptyframe()
+{
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+    swapbuffers();
+}
+
+void fullframe()
+{
+    drawframe();
+    endframe();
+}
+
+struct framecase {
+    const char* name;
+    bool animation, instruct;
+    void (*frame)();
+    std::vector<double> times;
+};
+
+// Each case runs a batch in turn, round after round, so that a change of machine load
+// falls on all of them alike.
+void measure(std::array<framecase, 4>& cases, int rounds, int batch)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (framecase& c : cases) {
+            animation = c.animation;
+            instruct = c.instruct;
+            for (int i = 0; i < batch; ++i) {
+                const auto start = clock_type::now();
+                c.frame();
+                c.times.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
+                windowmessage ignored;
+                while (peekmessage(ignored)) {
+                }
+            }
+        }
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main()
+{
+    seedrandom(1);
+    setevalthreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    initnormals();
+    if (!readdesktop(screen) || !openwindow(screen, true)) {
+        std::fprintf(stderr, "frame_bench: %s\n", platformerror());
+        closewindow();
+        return 1;
+    }
+    EnableOpenGL();
+    placetopmost(screen);
+
+    std::array<framecase, 4> cases = {{
+        {"empty frame (clear + swap)", false, false, emptyframe, {}},
+        {"default frame", false, false, fullframe, {}},
+        {"evolution on", true, false, fullframe, {}},
+        {"evolution on, key list shown", true, true, fullframe, {}},
+    }};
+    measure(cases, 2, 20);  // warm-up: caches, glyphs, the evaluation threads
+    for (framecase& c : cases)
+        c.times.clear();
+    measure(cases, 20, 25);
+
+    const double empty = median(cases[0].times);
+    std::printf("%dx%d, %d evaluation threads, %zu frames per case\n", screen.right, screen.bottom, evalthreads(),
+                cases[0].times.size());
+    for (const framecase& c : cases)
+        std::printf("%-30s median %7.3f ms  %5.2f x empty\n", c.name, median(c.times), median(c.times) / empty);
+
+    DisableOpenGL();
+    closewindow();
+    return 0;
+}

@@ -1,7 +1,7 @@
 """The rules every context mesh must keep, checked on the generator's own output."""
 import math
 
-from mesh import area
+from mesh import area, cross, sub
 
 COINCIDE = 1e-6
 
@@ -75,3 +75,23 @@ def problems(mesh, want, base):
     if len(hits) != want['coincide']:
         out.append('coincide %d want %d: %r' % (len(hits), want['coincide'], hits))
     return out
+
+
+def planes_of(shell):
+    planes = []
+    for f in shell.faces:
+        a, b, c = (shell.verts[i] for i in f)
+        n = cross(sub(b, a), sub(c, a))
+        length = math.sqrt(sum(x * x for x in n))
+        planes.append((a, tuple(x / length for x in n)))
+    return planes
+
+
+def depth_outside(p, planes):
+    return max(sum(n[k] * (p[k] - a[k]) for k in range(3)) for a, n in planes)
+
+
+def outside(points, shell, tolerance=1e-9):
+    """Points farther than tolerance outside a closed convex shell wound outward."""
+    planes = planes_of(shell)
+    return [p for p in points if depth_outside(p, planes) > tolerance]

@@ -11,8 +11,8 @@ from mesh import Mesh, relabel
 
 FAR_X = 0.51929        # the jar's half width on its open side, the surface's largest x mirrored
 FRONT_Y = 0.44629      # its half depth towards the viewer
-NEAR_X = 0.33          # half width and depth on the surface's side, where the wrap takes over
-NEAR_Y = 0.40
+BACK_Y = 0.44          # and behind
+NEAR_X = 0.33          # half width on the surface's side, where the wrap takes over
 TOP_Z = 0.31238
 FLOOR_Z = -0.312328964471817 + 0.003   # a little above the floor the surface stands on
 DISH = 3e-5            # the floor sags this much at its centre, so no four points are coplanar
@@ -21,8 +21,9 @@ DOME_EXP = 2.0
 TOP_POINT = (-0.0234436951577663, 0.2645594477653503, 0.264340877532959)
 # (kind, position, points): dome rings by height fraction from the wall top to the apex,
 # wall rings by fraction from the floor to the wall top.
-RINGS = [('dome', 0.95, 6), ('dome', 0.8, 10), ('dome', 0.6, 12), ('dome', 0.35, 16),
-         ('dome', 0.0, 14), ('wall', 0.5, 16), ('wall', 0.0, 16)]
+# The lower rings have points at the four poles, where the hulls touch the glass.
+RINGS = [('dome', 0.95, 6), ('dome', 0.8, 8), ('dome', 0.6, 12), ('dome', 0.35, 12),
+         ('dome', 0.0, 16), ('wall', 0.5, 16), ('wall', 0.0, 16)]
 PANES = 9
 GLASS_VERTICES = 196
 
@@ -34,7 +35,7 @@ def squircle(theta):
 
 
 def half_extents(x, y):
-    return (NEAR_X if x > 0 else FAR_X), (NEAR_Y if y > 0 else FRONT_Y)
+    return (NEAR_X if x > 0 else FAR_X), (BACK_Y if y > 0 else FRONT_Y)
 
 
 def wall_top():
@@ -54,7 +55,7 @@ def jar_points():
             scale = (1 - pos ** DOME_EXP) ** (1 / DOME_EXP)
         else:
             z = FLOOR_Z + pos * (z_wall - FLOOR_Z)
-            scale = 1 - BULGE * (1 - 4 * (pos - 0.5) ** 2)
+            scale = 1 - BULGE * 4 * (pos - 0.5) ** 2
         for k in range(count):
             x, y = squircle(2 * math.pi * k / count)
             hx, hy = half_extents(x, y)

@@ -20,41 +20,41 @@ INNER_RING = [
     dict(section=(52, 7, 8), cols=4),
     dict(section=(45, 3, 18), cols=3),
     dict(section=(39, 14, 15), cols=4),
-    dict(at=(0.30, -0.37, 0.03), cols=4),
-    dict(at=(0.0, -0.434, -0.01), cols=4),
+    dict(at=(0.36, -0.24, 0.04), cols=3),
+    dict(at=(0.13, -0.39, 0.0), cols=3),
+    dict(at=(-0.06, -0.425, -0.01), cols=3),
     dict(at=(-0.37, -0.31, -0.05), cols=3),
     dict(at=(-0.506, 0.0, -0.07), cols=3),
     dict(at=(-0.35, 0.26, -0.09), cols=3),
-    dict(at=(-0.05, 0.33, 0.05), cols=3),
-    dict(at=(0.05, 0.24, 0.20)),
+    dict(at=(-0.05, 0.33, 0.05), cols=2),
+    dict(at=(0.06, 0.29, 0.17)),
 ]
 INNER_ARCH = [
-    dict(at=(-0.49, 0.0, 0.02), cols=3),
-    dict(at=(-0.36, 0.0, 0.23), cols=3),
-    dict(at=(0.0, 0.0, 0.300), cols=3),
-    dict(at=(0.17, -0.01, 0.28), cols=2),
-    dict(at=(0.245, -0.01, 0.255)),
+    dict(at=(-0.36, -0.27, 0.0), cols=4),
+    dict(at=(-0.24, -0.19, 0.23), cols=4),
+    dict(at=(0.0, 0.0, 0.293), cols=3),
+    dict(at=(0.11, -0.005, 0.266)),
 ]
 OUTER_GIRDLE = [
     dict(section=(45, 4, 39), cols=3, start_taper=(18, 3)),
     dict(section=(14, 15, 37), cols=5),
-    dict(at=(0.31, -0.39, -0.11), cols=5),
-    dict(at=(0.0, -0.44, -0.15), cols=5),
-    dict(at=(-0.38, -0.32, -0.18), cols=5),
-    dict(at=(-0.51, 0.0, -0.17), cols=5),
+    dict(at=(0.34, -0.25, -0.09), cols=4),
+    dict(at=(0.12, -0.40, -0.14), cols=4),
+    dict(at=(-0.08, -0.43, -0.15), cols=5),
+    dict(at=(-0.38, -0.32, -0.18), cols=4),
+    dict(at=(-0.51, 0.0, -0.17), cols=4),
     dict(at=(-0.37, 0.27, -0.19), cols=5),
-    dict(at=(-0.05, 0.34, -0.16), cols=4),
+    dict(at=(-0.05, 0.34, -0.16), cols=5),
     dict(section=(57, 29, 48), cols=3),
     dict(section=(50, 2, 56), end_taper='round'),
 ]
-OUTER_HOOP = [
-    dict(at=(0.0, 0.0, 0.305), cols=4),
-    dict(at=(0.0, -0.30, 0.22), cols=4),
-    dict(at=(0.0, -0.435, 0.0), cols=4),
-    dict(at=(0.0, -0.30, -0.19), cols=4),
-    dict(at=(0.0, 0.10, -0.19), cols=4),
-    dict(at=(0.0, 0.34, -0.05), cols=4),
-    dict(at=(0.0, 0.27, 0.22), cols=4),
+OUTER_ARCH = [
+    dict(at=(-0.04, -0.425, -0.08), cols=4),
+    dict(at=(-0.04, -0.36, 0.17), cols=4),
+    dict(at=(-0.03, -0.18, 0.28), cols=4),
+    dict(at=(0.0, 0.0, 0.302), cols=6),
+    dict(at=(0.02, 0.16, 0.275), cols=6),
+    dict(at=(0.05, 0.24, 0.235)),
 ]
 
 
@@ -80,7 +80,7 @@ def build_inhull(base):
 def build_outhull(base):
     mesh = Mesh('outhull')
     build_ribbon(mesh, resolve(OUTER_GIRDLE, base), 3, 0.035, 0.006)
-    build_ribbon(mesh, resolve(OUTER_HOOP, base), 2, 0.03, 0.0, closed=True)
+    build_ribbon(mesh, resolve(OUTER_ARCH, base), 2, 0.03, 0.0)
     brace(mesh, base, low=-0.20045)
     return mesh
 
@@ -92,7 +92,7 @@ def brace(mesh, base, low):
     reach(mesh, 2, -1, low, keep)
     reach(mesh, 1, 1, REAR_Y, keep)
     left = min(mesh.verts, key=lambda p: p[0])
-    pin(mesh, 0, -1, (WALL_X, 0.0, left[2]), keep)
+    pin(mesh, 0, -1, (WALL_X, 0.0, left[2]), keep, reach_=0.06)
     front = min(mesh.verts, key=lambda p: p[1])
-    pin(mesh, 1, -1, (0.0, WALL_Y, front[2]), keep)
-    pin(mesh, 2, 1, (0.0, 0.0, TOP_Z), keep)
+    pin(mesh, 1, -1, (0.0, WALL_Y, front[2]), keep, reach_=0.06)
+    pin(mesh, 2, 1, (0.0, 0.0, TOP_Z), keep, reach_=0.03)

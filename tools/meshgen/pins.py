@@ -5,7 +5,7 @@ import math
 REACH = 0.12
 
 
-def pin(mesh, axis, side, target, keep=()):
+def pin(mesh, axis, side, target, keep=(), reach_=REACH):
     """Moves the vertex lowest (side -1) or highest (side 1) along axis to target, a point;
     every other vertex moves by the same offset scaled by a bell of its distance."""
     sign = 1 if side > 0 else -1
@@ -17,7 +17,7 @@ def pin(mesh, axis, side, target, keep=()):
             moved.append(p)
             continue
         d2 = sum((p[k] - src[k]) ** 2 for k in range(3))
-        w = math.exp(-d2 / (REACH * REACH))
+        w = math.exp(-d2 / (reach_ * reach_))
         moved.append(tuple(p[k] + w * delta[k] for k in range(3)))
     mesh.verts = [target if p == src else q for p, q in zip(mesh.verts, moved)]
 

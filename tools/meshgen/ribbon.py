@@ -110,6 +110,16 @@ def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
     for j, sec in fastened.items():
         for r in range(rows):
             moved[r][j] = sec[r]
+    # Between two fastened columns the band runs straight, so it stays inside anything
+    # convex that holds both, such as the glass drawn tight over the petal tips.
+    ends = sorted(fastened)
+    for j0, j1 in zip(ends, ends[1:]):
+        if on[j1] != on[j0] + 1:
+            continue
+        for j in range(j0 + 1, j1):
+            t = (j - j0) / (j1 - j0)
+            for r in range(rows):
+                moved[r][j] = _add(_add(fastened[j0][r], fastened[j0][r], -t), fastened[j1][r], t)
     grid = moved
     ids = add_grid(mesh, grid, closed=closed)
     if rows == 3 and not closed:

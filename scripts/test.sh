@@ -15,3 +15,5 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMWRIGHT_WERR
   -DFORMWRIGHT_SANITIZE=ON -DFORMWRIGHT_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 900
+
+scripts/test-win32.sh

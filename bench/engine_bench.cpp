@@ -28,7 +28,7 @@ void steadystate(int threads)
 
 void threadcounts(benchmark::internal::Benchmark* b)
 {
-    b->Arg(1)->Arg(2)->Arg(4)->Arg(8);
+    b->Arg(1)->Arg(2);
     const int all = static_cast<int>(std::thread::hardware_concurrency());
     if (all > 1)
         b->Arg(all);

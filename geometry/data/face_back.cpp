@@ -1,4 +1,4 @@
-// The face back: the plaque that carries the face relief beside the surface. Written by tools/meshgen; do not edit.
+// The face back: the dial plate, an oval dish with a raised lip. Written by tools/meshgen; do not edit.
 #include "geometry/shapes.h"
 
 const vertex face_back_vertices[face_back_vertex_count] = {

@@ -1,4 +1,4 @@
-// The face front: the relief in front of the face plaque beside the surface. Written by tools/meshgen; do not edit.
+// The face front: bezel, inner ring and hand standing on the dial plate. Written by tools/meshgen; do not edit.
 #include "geometry/shapes.h"
 
 const vertex face_front_vertices[face_front_vertex_count] = {

@@ -1,4 +1,4 @@
-// The glass: a translucent bell jar closed over the whole scene. Written by tools/meshgen; do not edit.
+// The glass: a jar drawn tight over the surface, closed round the whole scene. Written by tools/meshgen; do not edit.
 #include "geometry/shapes.h"
 
 const vertex glass_vertices[glass_vertex_count] = {

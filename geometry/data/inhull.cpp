@@ -1,4 +1,4 @@
-// The inner hull: the inner open frame that holds the surface. Written by tools/meshgen; do not edit.
+// The inner hull: a ring fastened to the four petal tips, and an arch over the top. Written by tools/meshgen; do not edit.
 #include "geometry/shapes.h"
 
 const vertex inhull_vertices[inhull_vertex_count] = {

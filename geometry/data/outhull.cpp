@@ -1,4 +1,4 @@
-// The outer hull: the outer open frame around the inner one. Written by tools/meshgen; do not edit.
+// The outer hull: a girdle fastened to the outer petal edges, and an arch over the top. Written by tools/meshgen; do not edit.
 #include "geometry/shapes.h"
 
 const vertex outhull_vertices[outhull_vertex_count] = {

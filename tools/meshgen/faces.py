@@ -5,7 +5,7 @@ the face front is what stands on the plate: a bezel ring, an inner ring and one 
 that points at the place where the dial touches the glass."""
 import math
 
-from mesh import Mesh, add_grid, add_fan, relabel
+from mesh import Mesh, add_grid, relabel
 from pins import pin, reach
 
 CENTRE = (-0.2252, 0.1526, 0.108)

@@ -3,9 +3,10 @@ themselves against the glass at its left wall, its front wall and its top.
 
 The inner hull is a ring that starts at the tip of the first petal, is fastened to the
 tips of the other three, sweeps round the front, the left and the back of the jar and
-ends above the first petal again, with an arch from its left side over the top. The
-outer hull is a lower girdle fastened to the outer petal edges and to the back of the
-first petal, and a thin upright hoop over the top, clear of the surface on its left."""
+ends under the dial, with an arch from its front left over the top down to the first
+petal. The outer hull is a lower girdle from the outer petal edges round the front, the
+left and the back to the rear edge of the first petal, and a thin arch from the front
+wall over the top. All bands are thin, so the surface shows between them from any side."""
 from mesh import Mesh
 from pins import pin, reach
 from ribbon import build_ribbon

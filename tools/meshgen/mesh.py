@@ -35,43 +35,6 @@ def add_grid(mesh, rows, closed=False):
     return ids
 
 
-def add_fan(mesh, centre, ring, closed=True, centre_first=False):
-    """Triangles from one centre point to consecutive ring points."""
-    if centre_first:
-        c = mesh.add(centre)
-        ids = [mesh.add(p) for p in ring]
-    else:
-        ids = [mesh.add(p) for p in ring]
-        c = mesh.add(centre)
-    n = len(ids)
-    for j in range(n if closed else n - 1):
-        mesh.faces.append((c, ids[j], ids[(j + 1) % n]))
-    return c, ids
-
-
-def add_strip(mesh, lower, upper):
-    """One band of triangles between two open polylines of any lengths.
-
-    Both run in the same direction; the zipper always advances along the side whose
-    next edge is shorter, so triangles stay well shaped. Winding matches add_grid with
-    lower as row i and upper as row i + 1."""
-    lo = [mesh.add(p) for p in lower]
-    up = [mesh.add(p) for p in upper]
-    i = j = 0
-    while i < len(lo) - 1 or j < len(up) - 1:
-        adv_lo = j == len(up) - 1 or (
-            i < len(lo) - 1
-            and dist(mesh.verts[lo[i + 1]], mesh.verts[up[j]])
-            <= dist(mesh.verts[lo[i]], mesh.verts[up[j + 1]]))
-        if adv_lo:
-            mesh.faces.append((lo[i], lo[i + 1], up[j]))
-            i += 1
-        else:
-            mesh.faces.append((lo[i], up[j + 1], up[j]))
-            j += 1
-    return lo, up
-
-
 def dist(p, q):
     return math.sqrt(sum((p[k] - q[k]) ** 2 for k in range(3)))
 

@@ -4,16 +4,12 @@ import os
 from base import ROOT
 
 TITLES = {
-    'glass': 'The glass: a translucent bell jar closed over the whole scene.',
-    'face_front': 'The face front: the relief in front of the face plaque beside the surface.',
-    'face_back': 'The face back: the plaque that carries the face relief beside the surface.',
-    'inhull': 'The inner hull: the inner open frame that holds the surface.',
-    'outhull': 'The outer hull: the outer open frame around the inner one.',
+    'glass': 'The glass: a jar drawn tight over the surface, closed round the whole scene.',
+    'face_front': 'The face front: bezel, inner ring and hand standing on the dial plate.',
+    'face_back': 'The face back: the dial plate, an oval dish with a raised lip.',
+    'inhull': 'The inner hull: a ring fastened to the four petal tips, and an arch over the top.',
+    'outhull': 'The outer hull: a girdle fastened to the outer petal edges, and an arch over the top.',
 }
-PREFIX = {'glass': 'glass', 'face_front': 'face_front', 'face_back': 'face_back',
-          'inhull': 'inhull', 'outhull': 'outhull'}
-
-
 def number(v):
     text = repr(float(v))
     assert float(text) == v
@@ -21,7 +17,7 @@ def number(v):
 
 
 def render(name, mesh, title=None):
-    p = PREFIX[name]
+    p = name
     lines = ['// ' + (title or TITLES[name]) + ' Written by tools/meshgen; do not edit.',
              '#include "geometry/shapes.h"', '',
              'const vertex %s_vertices[%s_vertex_count] = {' % (p, p)]
@@ -36,8 +32,7 @@ def render(name, mesh, title=None):
 
 
 def target(name):
-    file = {'face_front': 'face_front', 'face_back': 'face_back'}.get(name, name)
-    return os.path.join(ROOT, 'geometry', 'data', file + '.cpp')
+    return os.path.join(ROOT, 'geometry', 'data', name + '.cpp')
 
 
 def write_all(meshes, check_only=False):

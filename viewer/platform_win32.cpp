@@ -38,7 +38,11 @@ MSG handled{};  // the original of the message peekmessage returned last
 
 void setreason(const char* what)
 {
-    std::snprintf(reason, sizeof reason, "%s (system error %lu)", what, GetLastError());
+    const DWORD error = GetLastError();
+    if (error != 0)
+        std::snprintf(reason, sizeof reason, "%s (system error %lu)", what, error);
+    else
+        std::snprintf(reason, sizeof reason, "%s", what);
 }
 
 void enqueue(messagekind kind, int code, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)

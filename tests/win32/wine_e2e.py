@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end tests of the Windows build under Wine, in an X server of its own: the
 window, its class seen from Win32, the panels' text, the dump against the Linux build's,
-Alt+T, Escape and a window manager's close request.
+Alt+T, Escape, a window manager's close request, and a start without OpenGL.
 
 Usage: wine_e2e.py PROGRAM.exe FINDWINDOW.exe EVOLVE
 EVOLVE is the Linux build's formwright-evolve, which writes the dump key D writes for a
@@ -224,6 +224,29 @@ def probe_text(program, findwindow):
     return shot, bands
 
 
+def probe_nogl(program_path):
+    """In an X server without GLX no pixel format supports OpenGL."""
+    with tempfile.TemporaryFile() as displayfd:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(displayfd.fileno()), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-extension", "GLX"], pass_fds=[displayfd.fileno()],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def number():
+                displayfd.seek(0)
+                return displayfd.read().strip()
+            display = waitfor(number, "the X server without GLX").decode()
+            environment = dict(os.environ, DISPLAY=":" + display)
+            ended = subprocess.run(["wine", program_path], env=environment, capture_output=True, text=True,
+                                   timeout=TIMEOUT)
+        finally:
+            server.terminate()
+            server.wait()
+    lines = [line for line in ended.stderr.splitlines() if line.startswith("formwright:")]
+    check(ended.returncode == 1, "without GLX the program exited with code %d" % ended.returncode)
+    check(lines == ["formwright: no OpenGL pixel format for the window"],
+          "without GLX the program said %r" % ended.stderr)
+
+
 def readdump(path):
     with open(path, "rb") as file:
         return file.read()
@@ -332,6 +355,8 @@ def main():
         probe("close request exits 0", close)
     finally:
         program.finish()
+
+    probe("no OpenGL: one line and exit 1", probe_nogl, program_path)
 
     failed = sum(1 for _, error in results if error)
     print("wine end to end: %d passed, %d failed" % (len(results) - failed, failed))

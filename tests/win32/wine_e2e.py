@@ -345,16 +345,21 @@ def main():
     finally:
         program.finish()
 
-    program = Program(program_path)
-    try:
-        def close():
-            program.waitwindow()
-            sendclose(program.window)
-            code = program.exitcode()
-            check(code == 0, "the close request ended the program with code %d" % code)
-        probe("close request exits 0", close)
-    finally:
-        program.finish()
+    # A window manager's close request, and the system's close key, which reaches the
+    # program as a system key that it gives to the default handling.
+    closings = [("close request exits 0", lambda program: sendclose(program.window)),
+                ("alt+f4 exits 0", lambda program: program.keys("alt+F4"))]
+    for name, closing in closings:
+        program = Program(program_path)
+        try:
+            def closed():
+                program.waitwindow()
+                closing(program)
+                code = program.exitcode()
+                check(code == 0, "the program ended with code %d" % code)
+            probe(name, closed)
+        finally:
+            program.finish()
 
     probe("no OpenGL: one line and exit 1", probe_nogl, program_path)
 

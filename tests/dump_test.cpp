@@ -34,6 +34,13 @@ protected:
     std::filesystem::path dir;
 };
 
+// The file is written in text mode: on Windows every line end reaches the disk as CR LF.
+#ifdef _WIN32
+const char* const lineend = "\r\n";
+#else
+const char* const lineend = "\n";
+#endif
+
 std::string zerogenes()
 {
     std::string s;
@@ -58,10 +65,10 @@ TEST_F(Dump, ExactBytesOfAFixturePopulation)
     for (int k = 1; k < 57; ++k)
         genes0 += "{0.000,0.000,0.000}, ";
     genes0 += "{-0.000,2.500,-2.500}, ";
-    std::string expected = "i: 0 L: -0.00500 g: 3 f: 0.12346 a: 1.00000 l: 0.00000 d: " + genes0 + "\n";
-    expected += "i: 100 L: -0.00500 g: -2 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() + "\n";
+    std::string expected = "i: 0 L: -0.00500 g: 3 f: 0.12346 a: 1.00000 l: 0.00000 d: " + genes0 + lineend;
+    expected += "i: 100 L: -0.00500 g: -2 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() + lineend;
     for (int i = 200; i <= 900; i += 100)
-        expected += "i: " + std::to_string(i) + " L: -0.00500 g: 0 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() + "\n";
+        expected += "i: " + std::to_string(i) + " L: -0.00500 g: 0 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() + lineend;
 
     const auto path = dir / "ga.txt";
     ASSERT_TRUE(dumpdatato(path.string().c_str()));
@@ -116,14 +123,22 @@ TEST_F(Dump, AFailedDumpLeavesNothingBehindAndChangesNothing)
     EXPECT_FALSE(std::filesystem::exists(blocked.string() + ".tmp"));
 }
 
-TEST_F(Dump, DefaultPathIsGaTxtInTheWorkingDirectory)
+TEST_F(Dump, DefaultPathIsTheDumpFile)
 {
+#ifdef _WIN32
+    EXPECT_EQ(std::string(dumppath), "c:\\ga.txt");
+    const std::filesystem::path written = dumppath;
+#else
+    EXPECT_EQ(std::string(dumppath), "ga.txt");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
+    const std::filesystem::path written = dir / "ga.txt";
+#endif
     dumpdata();
+#ifndef _WIN32
     std::filesystem::current_path(previous);
-    EXPECT_EQ(std::string(dumppath), "ga.txt");
-    EXPECT_NE(read(dir / "ga.txt").find("{0.000,0.000,0.000}, \n"), std::string::npos);
+#endif
+    EXPECT_NE(read(written).find(std::string("{0.000,0.000,0.000}, ") + lineend), std::string::npos);
 }
 
 }  // namespace

@@ -17,10 +17,7 @@ timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontS
 
 status=0
 work=$(mktemp -d)
-# Two dump tests expect what the dump is on Linux (the path ga.txt, lines ending in LF);
-# the end-to-end tests check the Windows path and line ends.
-linux_only=Dump.ExactBytesOfAFixturePopulation:Dump.DefaultPathIsGaTxtInTheWorkingDirectory
-(cd "$work" && timeout 600 wine "$cross/tests/engine_tests.exe" --gtest_brief=1 --gtest_filter="-$linux_only") || status=1
+(cd "$work" && timeout 600 wine "$cross/tests/engine_tests.exe" --gtest_brief=1) || status=1
 rm -rf "$work"
 
 timeout 900 /usr/bin/python3 "$here/wine_e2e.py" "$cross/formwright.exe" "$cross/findwindow.exe" "$evolve" || status=1

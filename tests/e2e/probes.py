@@ -53,8 +53,22 @@ def same(a, b):
     return ImageChops.difference(a, b).getbbox() is None
 
 
+def connectedclient():
+    """A client that stays connected until killed, once it has connected; None if the
+    server turned it away."""
+    client = subprocess.Popen(["xprop", "-root", "-spy"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    if client.stdout.readline():
+        return client
+    client.wait()
+    return None
+
+
 class Program:
     def __init__(self, path, env=None):
+        # An X server resets when its last client leaves and turns away clients meanwhile,
+        # so one client stays connected throughout: the probe's own short-lived xdotool
+        # and import calls must never leave the server empty as the program connects.
+        self.holder = waitfor(connectedclient, "a client to connect to the X server")
         self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
         self.process = subprocess.Popen([path], cwd=self.workdir, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -64,6 +78,8 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
         self.process.communicate()
+        self.holder.kill()
+        self.holder.communicate()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     def waitwindow(self):

@@ -19,6 +19,21 @@ void toggle(bool& flag)
     flag = !flag;
 }
 
+void raisemutation()
+{
+    mutation += mutationstep;
+    if (mutation > 100)
+        mutation = 100;
+}
+
+void lowermutation()
+{
+    mutation -= mutationstep;
+    if (mutation < 0)
+        mutation = 0;
+}
+
+// The two weights move against each other; only factor_angle is tested against its bound.
 void weighttolength()
 {
     factor_angle -= factorstep;
@@ -39,6 +54,7 @@ void weighttoangle()
     }
 }
 
+// From the start-up value 1, successive presses give points, fill, lines, points, ...
 void nextpolygonmode()
 {
     const int r = rendermode % 3;
@@ -90,11 +106,11 @@ void keycommand(int code)
     case 'R': randgeneration(); break;
     case 'S': roty -= rotstep; break;
     case 'T': nextgeneration(); break;
-    case 'U': mutation -= mutationstep; if (mutation < 0) mutation = 0; break;
+    case 'U': lowermutation(); break;
     case 'V': zoomfactor -= zoomstep; break;
     case 'W': rotx -= rotstep; break;
     case 'X': rotz -= rotstep; break;
-    case 'Y': mutation += mutationstep; if (mutation > 100) mutation = 100; break;
+    case 'Y': raisemutation(); break;
     case 'Z': rotz += rotstep; break;
     default: break;
     }

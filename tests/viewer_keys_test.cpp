@@ -146,6 +146,11 @@ struct keycase {
     void (*expect)(keystate&);
 };
 
+void PrintTo(const keycase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const std::vector<keycase>& keycases()
 {
     static const std::vector<keycase> cases = {

@@ -57,10 +57,14 @@ constexpr const char* instructions[] = {
 
 // A fixed line holds no percent sign and is its own format; an empty one places the
 // raster position and draws nothing, which makes a blank row.
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
+#endif
 void drawfixed(int x, int y, const char* line) { glDrawText(x, y, line); }
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
 
 // A value line goes through the shared buffer and is drawn as plain text, so a percent
 // sign in it shows as it is.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command inside a private X server (Xvfb, 1024x768x24, Mesa's software renderer)
+# that never resets when its last client leaves, so a client connecting then is not refused,
 # on a free display number, and stops the server afterwards. Usage: with-xvfb.sh CMD...
 set -euo pipefail
 
 fdfile=$(mktemp)
 exec 3>"$fdfile"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 500 -arinterval 30 >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ardelay 500 -arinterval 30 >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$fdfile"' EXIT
 

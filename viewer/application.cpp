@@ -1,10 +1,8 @@
 // The program's entry: start-up, the loop that handles one message or draws one frame
 // per turn, and shutdown.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "engine/fitness.h"
 #include "engine/random.h"
@@ -47,7 +45,9 @@ int runloop()
 int main()
 {
     seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
-    setevalthreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    // One generation per frame runs fastest on the drawing thread alone: waking helper
+    // threads and moving the records between their caches costs more than they save.
+    setevalthreads(1);
     initnormals();
     if (!readdesktop(screen) || !openwindow(screen, true))
         return failstartup();

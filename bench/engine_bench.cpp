@@ -50,9 +50,9 @@ void BM_evalgeneration(benchmark::State& state)
         evalgeneration();
         benchmark::ClobberMemory();
     }
-    state.counters["ns/face"] = benchmark::Counter(static_cast<double>(state.iterations()) * population * index_count,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns/face"] = benchmark::Counter(state.counters["ns/face"] * 1e9);
+    // Seconds per face, shown with an SI prefix (n for nanoseconds).
+    state.counters["per_face"] = benchmark::Counter(static_cast<double>(state.iterations()) * population * index_count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_evalgeneration)->UseRealTime();
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "engine/fitness.h"
@@ -76,7 +75,7 @@ double median(std::vector<double> values)
 int main()
 {
     seedrandom(1);
-    setevalthreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    setevalthreads(1);  // as the program runs
     initnormals();
     if (!readdesktop(screen) || !openwindow(screen, true)) {
         std::fprintf(stderr, "frame_bench: %s\n", platformerror());

@@ -48,8 +48,8 @@ static void movevertices(chrome* const* records, movedlanes& m)
 }
 
 // The operations of vector_normal, angleterm and lengthterm, with the tests turned into
-// selections so that the lanes never branch. Summing a zero share leaves a sum's bits as
-// they were, and every operation is IEEE-exact at any vector width.
+// selections so that the lanes never branch. Every operation is IEEE-exact at any vector
+// width.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
@@ -78,15 +78,9 @@ static void sumfaces(const movedlanes& m, double lengthnow, double* anglefit, do
             nx = degenerate ? 0.0 : qx;
             ny = degenerate ? 0.0 : qy;
             nz = degenerate ? 0.0 : qz;
-            const double dot = rnx * nx + rny * ny + rnz * nz;
-            asum[l] += ((dot + 1.0) / 2.0) / 84.0;
-            const double diff = (nx * ux + ny * uy + nz * uz) - (nx * ax + ny * ay + nz * az);
-            const double d = -diff;
-            const double r = (d - lengthnow) / lengthnow;
-            const double e = r * r;
-            const bool counts = (diff < 0.0) & (d < dlength) & (e <= 1.0);
-            const double share = std::sqrt(1.0 - e) / 84.0;
-            lsum[l] += counts ? share : 0.0;
+            asum[l] += angleterm(rnx * nx + rny * ny + rnz * nz);
+            // Adding a zero share leaves the sum's bits as they were.
+            lsum[l] += lengthterm((nx * ux + ny * uy + nz * uz) - (nx * ax + ny * ay + nz * az), lengthnow);
         }
     }
     for (int l = 0; l < lanes; ++l) {

@@ -14,20 +14,18 @@ inline double angleterm(double dot)
     return ((dot + 1.0) / 2.0) / 84.0;
 }
 
-// One face's share of lengthfit, from diff = (n . unmoved corner a) - (n . moved corner a):
-// a half ellipse over distances 0 < d < 2 * length, cut at dlength, 0 for inward moves.
-inline double lengthterm(double diff)
+// One face's share of lengthfit, from diff = (n . unmoved corner a) - (n . moved corner a)
+// and the offset len: a half ellipse over distances 0 < d < 2 * len, cut at dlength, and
+// 0 for a face that moved inward. Both sides of every test are computed and one is
+// selected, so that evaluation can run it in vector lanes without branches.
+inline double lengthterm(double diff, double len)
 {
-    if (!(diff < 0.0))
-        return 0.0;
     const double d = -diff;
-    if (!(d < dlength))
-        return 0.0;
-    const double r = (d - length) / length;
+    const double r = (d - len) / len;
     const double e = r * r;
-    if (!(e <= 1.0))
-        return 0.0;
-    return std::sqrt(1.0 - e) / 84.0;
+    const bool counts = (diff < 0.0) & (d < dlength) & (e <= 1.0);
+    const double share = std::sqrt(1.0 - e) / 84.0;
+    return counts ? share : 0.0;
 }
 
 // Recomputes anglefit, lengthfit and fitness of one record from its genes and the settings.

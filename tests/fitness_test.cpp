@@ -74,10 +74,8 @@ TEST_F(Fitness, LengthTermOfOneFace)
         {0.0, -0.05, 0.0},                      // zero offset
         {-0.1, -0.05, 0.0},                     // negative offset
     };
-    for (const auto& c : cases) {
-        length = c.len;
-        EXPECT_NEAR(lengthterm(c.diff), c.expected, 1e-15) << c.len << " " << c.diff;
-    }
+    for (const auto& c : cases)
+        EXPECT_NEAR(lengthterm(c.diff, c.len), c.expected, 1e-15) << c.len << " " << c.diff;
 }
 
 TEST_F(Fitness, ZeroOrNegativeLengthLeavesOnlyTheAngleFit)

@@ -124,8 +124,8 @@ void evalchrome(chrome& individual)
 }
 
 // Records waiting for evaluation, taken lanes at a time by the workers. The workers only
-// read the records and write their results here; the calling thread stores them, so
-// the records' cache lines never bounce between cores.
+// read the records and write their results here; the calling thread stores them, so no
+// record line is written by two cores.
 static chrome* pending[population];
 static fitvalues results[population];
 static int pendingcount;

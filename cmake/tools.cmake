@@ -10,6 +10,7 @@ add_library(formwright_evolve STATIC
   tools/evolve/objfile.cpp
   tools/evolve/progress.cpp
   tools/evolve/run.cpp
+  tools/evolve/interrupt.cpp
 )
 target_link_libraries(formwright_evolve PUBLIC formwright_core PRIVATE CLI11::CLI11)
 target_compile_definitions(formwright_evolve PRIVATE FORMWRIGHT_VERSION="${PROJECT_VERSION}")

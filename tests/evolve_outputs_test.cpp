@@ -166,19 +166,14 @@ protected:
     fs::path dir;
 };
 
-TEST_P(EvolveOutputs, DumpIsTheEnginesDump)
+void expectdump(const fs::path& dir)
 {
-    ASSERT_EQ(runtool(), 0);
-    runengine();
     ASSERT_TRUE(dumpdatato((dir / "expected.txt").string().c_str()));
     EXPECT_EQ(readfile(dir / "dump.txt"), readfile(dir / "expected.txt"));
 }
 
-TEST_P(EvolveOutputs, HistoryHoldsWhatTheEngineRecorded)
+void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
 {
-    ASSERT_EQ(runtool(), 0);
-    const std::vector<recorded> history = runengine();
-
     std::ifstream in(dir / "history.csv");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
@@ -270,12 +265,10 @@ void expectfaces(const objobject& object, const indexface* table, int facecount,
     }
 }
 
-TEST_P(EvolveOutputs, ObjReadsBackAsTheBestIndividual)
+void expectobj(const fs::path& dir, bool objall)
 {
-    ASSERT_EQ(runtool(), 0);
-    runengine();
     const std::vector<objobject> objects = readobj(dir / "best.obj");
-    ASSERT_EQ(objects.size(), GetParam().objall ? 3u : 1u);
+    ASSERT_EQ(objects.size(), objall ? 3u : 1u);
 
     const objobject& best = objects[0];
     EXPECT_EQ(best.name, "best");
@@ -289,7 +282,7 @@ TEST_P(EvolveOutputs, ObjReadsBackAsTheBestIndividual)
     for (int f = 0; f < index_count; ++f)
         vector_normal(moved[indices[f].a], moved[indices[f].b], moved[indices[f].c], bestnormals[f]);
     expectfaces(best, indices, index_count, bestnormals);
-    if (!GetParam().objall)
+    if (!objall)
         return;
 
     const objobject& source = objects[1];
@@ -315,6 +308,25 @@ TEST_P(EvolveOutputs, ObjReadsBackAsTheBestIndividual)
         soup[f] = indexface{3 * f, 3 * f + 1, 3 * f + 2};
     }
     expectfaces(target, soup, index_count, normals);
+}
+
+// One run of the tool per case, its three files each checked against the engine's run.
+TEST_P(EvolveOutputs, FilesAreWhatTheEngineMade)
+{
+    ASSERT_EQ(runtool(), 0);
+    const std::vector<recorded> history = runengine();
+    {
+        SCOPED_TRACE("dump");
+        expectdump(dir);
+    }
+    {
+        SCOPED_TRACE("history");
+        expecthistory(dir, history);
+    }
+    {
+        SCOPED_TRACE("obj");
+        expectobj(dir, GetParam().objall);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EvolveOutputs, ::testing::ValuesIn(cases),

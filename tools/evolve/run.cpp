@@ -13,7 +13,9 @@
 #include "engine/random.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
+#include "tools/evolve/interrupt.h"
 #include "tools/evolve/objfile.h"
+#include "tools/evolve/outputfile.h"
 #include "tools/evolve/progress.h"
 
 namespace {
@@ -23,13 +25,18 @@ struct namedoutput {
     const std::string* path;
 };
 
+std::vector<namedoutput> outputsof(const evolveoptions& options)
+{
+    return {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj}};
+}
+
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
-    const namedoutput outputs[] = {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj}};
-    for (int i = 0; i < 3; ++i) {
+    const std::vector<namedoutput> outputs = outputsof(options);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path->empty())
             continue;
-        for (int j = 0; j < i; ++j)
+        for (std::size_t j = 0; j < i; ++j)
             if (!outputs[j].path->empty() && samefile(*outputs[i].path, *outputs[j].path)) {
                 message = std::string(outputs[i].option) + ": '" + *outputs[i].path + "' is also the file of " +
                           outputs[j].option;
@@ -38,11 +45,28 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
     }
     std::string why;
     for (const namedoutput& output : outputs)
-        if (!output.path->empty() && !probeoutput(*output.path, why)) {
+        if (!output.path->empty() && !checkwhole(*output.path, why)) {
             message = std::string(output.option) + ": " + why;
             return false;
         }
     return true;
+}
+
+// Writes one output whole through write(file); a failure adds "option: reason".
+template <typename Write>
+void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
+{
+    if (path.empty())
+        return;
+    wholefile out;
+    std::string why;
+    if (!openwhole(out, path, filemode::text, why)) {
+        failures.push_back(std::string(option) + ": " + why);
+        return;
+    }
+    write(out.file);
+    if (!commitwhole(out, why))
+        failures.push_back(std::string(option) + ": " + why);
 }
 
 void applysettings(const evolveoptions& options)
@@ -75,7 +99,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
         return false;
     std::string why;
     if (!options.history.empty()) {
-        if (!openoutput(run.history, options.history, why)) {
+        if (!openwhole(run.history, options.history, filemode::text, why)) {
             message = "--history: " + why;
             return false;
         }
@@ -99,13 +123,15 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
         bar = startprogress(options.generations, run.seed);
     std::FILE* const history = run.history.file;
     const auto start = std::chrono::steady_clock::now();
-    for (int done = 1; done <= options.generations; ++done) {
+    for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
+        run.done += 1;
         if (history)
             writehistoryrow(history);
         if (bar.shown)
-            showprogress(bar, done);
+            showprogress(bar, run.done);
     }
+    run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
 }
@@ -113,30 +139,33 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
     std::vector<std::string> failures;
-    if (!options.dump.empty() && !dumpdatato(options.dump.c_str()))
-        failures.push_back("--dump: could not write '" + options.dump + "'");
-    if (run.history.file && !commitoutput(run.history))
-        failures.push_back("--history: could not write '" + options.history + "'");
-    if (!options.obj.empty()) {
-        outputfile obj;
-        std::string why;
-        if (!openoutput(obj, options.obj, why)) {
-            failures.push_back("--obj: " + why);
-        } else {
-            writeobj(obj.file, objheader{run.seed, options.generations}, options.objall);
-            if (!commitoutput(obj))
-                failures.push_back("--obj: could not write '" + options.obj + "'");
-        }
-    }
+    writeoutput("--dump", options.dump, writedump, failures);
+    std::string why;
+    if (run.history.file && !commitwhole(run.history, why))
+        failures.push_back("--history: " + why);
+    const objheader header{run.seed, run.done};
+    writeoutput("--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
     return failures;
+}
+
+std::FILE* summarystream(const evolveoptions& options)
+{
+    for (const namedoutput& output : outputsof(options))
+        if (*output.path == "-")
+            return stderr;
+    return stdout;
 }
 
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run)
 {
-    const double rate = run.seconds > 0.0 ? options.generations / run.seconds : 0.0;
+    const double rate = run.seconds > 0.0 ? run.done / run.seconds : 0.0;
     const chrome& best = chromes[0];
     std::fprintf(out,
                  "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
-                 "lengthfit %.8f\n",
-                 run.seed, options.generations, options.generations == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit, best.lengthfit);
+                 "lengthfit %.8f",
+                 run.seed, run.done, run.done == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit,
+                 best.lengthfit);
+    if (run.interrupted)
+        std::fprintf(out, "; interrupted at generation %d of %d", run.done, options.generations);
+    std::fputc('\n', out);
 }

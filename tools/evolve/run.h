@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "storage/wholefile.h"
 #include "tools/evolve/options.h"
-#include "tools/evolve/outputfile.h"
 
 struct evolverun {
     std::uint32_t seed = 0;
-    outputfile history;    // open while the generations run, when asked for
+    wholefile history;     // open while the generations run, when asked for
+    int done = 0;          // generations completed
+    int interrupted = 0;   // the signal that stopped the run early, or 0
     double seconds = 0.0;  // time the generations took
 };
 
@@ -23,10 +25,14 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // seed, settings, randomize if asked, then the generations, each adding its history row.
+// An interrupt ends it after the generation it is in.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
 // The dump, the history and the OBJ file, each when asked for; one line per failure.
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// Where the one-line summary goes: stdout, or stderr when an output is standard output.
+std::FILE* summarystream(const evolveoptions& options);
 
 // One line: the seed, the generations and their speed, and the best record's fit values.
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run);

@@ -45,9 +45,17 @@ static const char* const usagetext =
     "history and the OBJ file. The same seed and options give byte-identical\n"
     "outputs whatever the thread count.\n"
     "\n"
-    "Each output goes to FILE.tmp first and is renamed to FILE once complete, so\n"
-    "FILE is either whole or left as it was. Every output file is checked for\n"
-    "writing before the work starts.\n"
+    "Each output goes to a new temporary file beside FILE and is renamed to FILE\n"
+    "once complete, so FILE is either whole or left as it was; a link stays a\n"
+    "link and the file keeps its permissions. A device, a FIFO or /dev/fd/N is\n"
+    "written straight into; a file with several hard links, or in a folder that\n"
+    "takes no new file, is written in place. FILE '-' is standard output (the\n"
+    "summary then goes to stderr). Every output file is checked for writing\n"
+    "before the work starts.\n"
+    "\n"
+    "Interrupts: the first SIGINT, SIGTERM or SIGHUP ends the run after the\n"
+    "generation it is in and writes every output for the generations done; a\n"
+    "second one ends it at once, leaving no temporary file.\n"
     "\n"
     "The OBJ file holds the object 'best' (58 vertices, 84 faces), and with\n"
     "--obj-all also 'source', the base shape, and 'target', each source face moved\n"
@@ -61,7 +69,8 @@ static const char* const usagetext =
     "the end one summary line on stdout with the seed, which repeats the run when\n"
     "given to --seed. Errors: one line on stderr.\n"
     "Exit status: 0 done, 1 an output could not be written, 2 bad command line or\n"
-    "an output file that cannot be written (nothing was run).\n";
+    "an output file that cannot be written (nothing was run), 128 + the signal's\n"
+    "number after an interrupt (130 for SIGINT, 143 for SIGTERM).\n";
 
 void printusage(std::FILE* out)
 {

@@ -11,8 +11,9 @@ add_library(formwright_evolve STATIC
   tools/evolve/progress.cpp
   tools/evolve/run.cpp
   tools/evolve/interrupt.cpp
+  tools/evolve/summary.cpp
 )
-target_link_libraries(formwright_evolve PUBLIC formwright_core PRIVATE CLI11::CLI11)
+target_link_libraries(formwright_evolve PUBLIC formwright_core PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
 target_compile_definitions(formwright_evolve PRIVATE FORMWRIGHT_VERSION="${PROJECT_VERSION}")
 
 add_executable(formwright-evolve tools/evolve/main.cpp)

@@ -10,6 +10,9 @@ if(TARGET formwright-evolve)
   if(Python3_Interpreter_FOUND)
     add_test(NAME evolve_cli
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/evolve_cli.py $<TARGET_FILE:formwright-evolve>)
+    add_test(NAME evolve_runs
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/evolve_runs.py $<TARGET_FILE:formwright-evolve>
+                     ${PROJECT_SOURCE_DIR}/README.md)
     add_test(NAME evolve_files
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/evolve_files.py $<TARGET_FILE:formwright-evolve>)
   endif()

@@ -2,6 +2,7 @@
 // process through the same order of work: seed, settings, randomize, generations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,11 +57,29 @@ const runcase cases[] = {
     {"UnrandomizedDepthBestOnly", 99, 40, false, 0.08, 100, 0.7, false, false, 2, false},
 };
 
-// One generation as the engine recorded it: the rank-251 entry of graph and the best record.
+// One generation as the engine recorded it: the rank-251 entry of graph, the best record,
+// and the mean, standard deviation and lowest of the population's fitness.
 struct recorded {
     double ranked[3];
     double best[3];
+    double spread[3];
 };
+
+recorded record()
+{
+    const double* entry = graph[(gindex + glength - 1) % glength];
+    double sum = 0.0, squares = 0.0, lowest = chromes[0].fitness;
+    for (const chrome& c : chromes)
+        sum += c.fitness;
+    const double mean = sum / population;
+    for (const chrome& c : chromes) {
+        squares += (c.fitness - mean) * (c.fitness - mean);
+        lowest = c.fitness < lowest ? c.fitness : lowest;
+    }
+    return {{entry[0], entry[1], entry[2]},
+            {chromes[0].fitness, chromes[0].anglefit, chromes[0].lengthfit},
+            {mean, std::sqrt(squares / population), lowest}};
+}
 
 std::string number(double value)
 {
@@ -154,11 +173,10 @@ protected:
         mutants = c.mutants;
         if (c.randomize)
             randgeneration();
-        std::vector<recorded> history;
+        std::vector<recorded> history{record()};
         for (int n = 0; n < c.generations; ++n) {
             nextgeneration();
-            const double* entry = graph[(gindex + glength - 1) % glength];
-            history.push_back({{entry[0], entry[1], entry[2]}, {chromes[0].fitness, chromes[0].anglefit, chromes[0].lengthfit}});
+            history.push_back(record());
         }
         return history;
     }
@@ -177,16 +195,18 @@ void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
     std::ifstream in(dir / "history.csv");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "generation,fitness,anglefit,lengthfit,best_fitness,best_anglefit,best_lengthfit");
+    EXPECT_EQ(line, "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
+                    "best_lengthfit,mean_fitness,sd_fitness,worst_fitness");
     std::size_t rows = 0;
     while (std::getline(in, line)) {
-        ASSERT_LT(rows, history.size()) << "more rows than generations";
+        ASSERT_LT(rows, history.size()) << "more rows than generations and the start";
         const std::vector<std::string> fields = split(line, ',');
-        ASSERT_EQ(fields.size(), 7u) << line;
-        EXPECT_EQ(fields[0], std::to_string(rows + 1));
+        ASSERT_EQ(fields.size(), 10u) << line;
+        EXPECT_EQ(fields[0], std::to_string(rows));
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(real(fields[1 + k]), history[rows].ranked[k]) << "row " << rows + 1 << " field " << 1 + k;
-            EXPECT_EQ(real(fields[4 + k]), history[rows].best[k]) << "row " << rows + 1 << " field " << 4 + k;
+            EXPECT_EQ(real(fields[1 + k]), history[rows].ranked[k]) << "row " << rows << " field " << 1 + k;
+            EXPECT_EQ(real(fields[4 + k]), history[rows].best[k]) << "row " << rows << " field " << 4 + k;
+            EXPECT_EQ(real(fields[7 + k]), history[rows].spread[k]) << "row " << rows << " field " << 7 + k;
         }
         ++rows;
     }

@@ -3,13 +3,14 @@
 #include "tools/evolve/run.h"
 
 #include <chrono>
-#include <ctime>
+#include <random>
 #include <system_error>
 
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "engine/populationfile.h"
 #include "engine/random.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
@@ -17,6 +18,7 @@
 #include "tools/evolve/objfile.h"
 #include "tools/evolve/outputfile.h"
 #include "tools/evolve/progress.h"
+#include "tools/evolve/summary.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ struct namedoutput {
 
 std::vector<namedoutput> outputsof(const evolveoptions& options)
 {
-    return {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj}};
+    return {{"--dump", &options.dump},       {"--history", &options.history}, {"--obj", &options.obj},
+            {"--summary", &options.summary}, {"--save", &options.save},       {"--checkpoint", &options.checkpoint}};
 }
 
 bool checkoutputs(const evolveoptions& options, std::string& message)
@@ -79,10 +82,23 @@ void applysettings(const evolveoptions& options)
         factor_angle = *options.anglefactor;
         factor_length = 1.0 - factor_angle;
     }
+    if (options.lengthfactor) {
+        factor_length = *options.lengthfactor;
+        if (!options.anglefactor)
+            factor_angle = 1.0 - factor_length;
+    }
     if (options.cross)
         cross = *options.cross;
     if (options.mutants)
         mutants = *options.mutants;
+}
+
+// A checkpoint that cannot be written is reported at once and the run goes on.
+void writecheckpoint(const evolveoptions& options, evolverun& run)
+{
+    std::string why;
+    if (!savepopulation(options.checkpoint, run.seed, why))
+        run.failures.push_back("--checkpoint: " + why);
 }
 
 }  // namespace
@@ -98,6 +114,12 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     if (!checkoutputs(options, message))
         return false;
     std::string why;
+    if (!options.load.empty()) {
+        if (!readpopulation(options.load, run.loaded, why)) {
+            message = "--load: " + why;
+            return false;
+        }
+    }
     if (!options.history.empty()) {
         if (!openwhole(run.history, options.history, filemode::text, why)) {
             message = "--history: " + why;
@@ -105,7 +127,12 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
         }
         writehistoryheader(run.history.file);
     }
-    run.seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    if (options.seed)
+        run.seed = *options.seed;
+    else if (!options.load.empty())
+        run.seed = run.loaded.seed;
+    else
+        run.seed = std::random_device{}();
     return true;
 }
 
@@ -113,21 +140,29 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     resetengine();
     resetsettings();
-    seedrandom(run.seed);
+    if (!options.load.empty())
+        applypopulation(run.loaded);
+    if (options.seed || options.load.empty())
+        seedrandom(run.seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();
+    run.started = iterations;
 
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed);
     std::FILE* const history = run.history.file;
+    if (history)
+        writehistoryrow(history);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
         run.done += 1;
-        if (history)
+        if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);
+        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
+            writecheckpoint(options, run);
         if (bar.shown)
             showprogress(bar, run.done);
     }
@@ -138,13 +173,17 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
-    std::vector<std::string> failures;
+    std::vector<std::string> failures = run.failures;
     writeoutput("--dump", options.dump, writedump, failures);
     std::string why;
     if (run.history.file && !commitwhole(run.history, why))
         failures.push_back("--history: " + why);
     const objheader header{run.seed, run.done};
     writeoutput("--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
+    if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
+        failures.push_back("--save: " + why);
+    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
+    writeoutput("--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
     return failures;
 }
 

@@ -12,7 +12,7 @@
 
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 #include "tools/evolve/run.h"
@@ -29,9 +29,7 @@ double seconds(std::chrono::steady_clock::time_point since)
 // The engine's own loop, from the same start as the tool's run.
 void bareloop(int generations)
 {
-    resetengine();
-    resetsettings();
-    seedrandom(seed);
+    restart(seed);
     randgeneration();
     for (int g = 0; g < generations; ++g)
         nextgeneration();

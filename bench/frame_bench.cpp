@@ -1,7 +1,7 @@
 // Median frame times in the program's own window: an empty frame (clear and swap), the
 // default frame, the frame with continuous evolution on, and the same with the key list
 // shown. The loop's fixed 1 ms sleep is left out: it is a pause, not work.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // lists and from the cached glyphs; the overlay and the whole frame against an empty one.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <algorithm>
 #include <cstdio>

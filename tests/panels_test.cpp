@@ -1,7 +1,7 @@
 // The overlay panels: every line and its position at start-up and after key commands,
 // recorded as glDrawText was asked to draw them, and pixel probes that the glyphs land
 // where the baseline rule puts them.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 // The shared window and pixel reading of the text, panel and diagram tests.
 #include "tests/text_gl.h"
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <cstdio>
 #include <cstdlib>

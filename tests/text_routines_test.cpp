@@ -1,7 +1,7 @@
 // The text routines on the viewer's context: raster placement, the bounded format,
 // unchanged GL state, empty and missing glyphs, lists and cached glyphs drawing alike,
 // and the program going on without a font.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <array>
 #include <cstdio>

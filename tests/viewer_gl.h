@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include "engine/fitness.h"
 #include "engine/generation.h"

@@ -8,10 +8,7 @@
 #include "viewer/screen.h"
 #include "viewer/text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <cstdarg>
 #include <cstdio>

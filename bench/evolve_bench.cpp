@@ -1,7 +1,6 @@
 // What formwright-evolve costs on top of the engine: its run of the generations, without
 // progress, against a bare loop of nextgeneration over the same generations, alternated in
 // one process. Usage: evolve_bench [generations [threads [rounds]]]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/generation.h"
 #include "engine/population.h"
 #include "engine/restart.h"
@@ -33,12 +33,6 @@ void bareloop(int generations)
     randgeneration();
     for (int g = 0; g < generations; ++g)
         nextgeneration();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

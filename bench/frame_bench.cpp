@@ -3,12 +3,12 @@
 // shown. The loop's fixed 1 ms sleep is left out: it is a pause, not work.
 #include "viewer/opengl.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/random.h"
@@ -62,12 +62,6 @@ void measure(std::array<framecase, 4>& cases, int rounds, int batch)
             }
         }
     }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

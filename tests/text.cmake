@@ -3,7 +3,8 @@
 # caches for the whole process, which the leak checker would report.
 if(TARGET formwright_viewer)
   function(add_text_test name source)
-    add_executable(${name}_tests ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/text_gl.cpp)
+    add_executable(${name}_tests ${CMAKE_CURRENT_LIST_DIR}/${source} ${CMAKE_CURRENT_LIST_DIR}/viewer_gl.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/frameimage.cpp ${CMAKE_CURRENT_LIST_DIR}/drawntext.cpp)
     target_link_libraries(${name}_tests PRIVATE formwright_viewer GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/with-xvfb.sh $<TARGET_FILE:${name}_tests>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "engine/dump.h"
+#include "engine/generation.h"
 #include "engine/population.h"
+#include "geometry/settings.h"
+#include "tests/viewer_gl.h"
 #include "viewer/keys.h"
+#include "viewer/platform.h"
 #include "viewer/platform_glfw.h"
-#include "viewer_gl.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/population.h"
 #include "engine/populationfile.h"
 #include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
 #include "tools/evolve/interrupt.h"
@@ -138,11 +139,10 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
-    resetengine();
-    resetsettings();
+    restart(run.seed);
     if (!options.load.empty())
         applypopulation(run.loaded);
-    if (options.seed || options.load.empty())
+    if (options.seed)
         seedrandom(run.seed);
     applysettings(options);
     if (options.randomize)

@@ -2,7 +2,7 @@
 // per turn, and shutdown.
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
+#include <string>
 
 #include "engine/fitness.h"
 #include "engine/random.h"
@@ -12,8 +12,14 @@
 #include "viewer/keys.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
+#include "viewer/session.h"
 
 namespace {
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "formwright: %s\n", message.c_str());
+}
 
 int failstartup()
 {
@@ -42,9 +48,24 @@ int runloop()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
+    sessionoptions session;
+    std::string message;
+    switch (parsesession(argc, argv, session, message)) {
+    case sessionparse::help:
+        return 0;
+    case sessionparse::bad:
+        complain(message);
+        return 2;
+    case sessionparse::run:
+        break;
+    }
+    std::uint32_t seed = 0;
+    if (!startsession(session, seed, message)) {
+        complain(message);
+        return 2;
+    }
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
@@ -56,5 +77,9 @@ int main()
     const int code = runloop();
     DisableOpenGL();
     closewindow();
+    if (!endsession(session, seed, message)) {
+        complain(message);
+        return 1;
+    }
     return code;
 }

@@ -47,6 +47,13 @@ BAD_ARGUMENTS = [
     (["--obj", "{dir}"], "--obj: '{dir}' is a directory"),
     (["--obj", "{dump}"], "--obj: '{dump}' is also the file of --dump"),
     (["--history", "{dir}/./dump.txt"], "--history: '{dir}/./dump.txt' is also the file of --dump"),
+    (["--obj", "{dir}/missing/best.obj"], "No such file or directory"),
+    (["--save", "{history}"], "--save: '{history}' is also the file of --history"),
+    (["--length-factor", "1.5"], "--length-factor: 1.5 is outside 0 to 1"),
+    (["--history-every", "0"], "--history-every: 0 is outside 1 to 2147483647"),
+    (["--checkpoint-every", "10"], "--checkpoint-every: needs --checkpoint FILE"),
+    (["--load", "{dir}/none.pop"], "--load: cannot read '{dir}/none.pop': No such file or directory"),
+    (["--load", "{dump}"], "--load: '{dump}': not a population file"),
 ]
 
 

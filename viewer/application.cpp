@@ -10,6 +10,7 @@
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/keys.h"
+#include "viewer/options.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
 #include "viewer/session.h"
@@ -30,7 +31,7 @@ int failstartup()
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
 // delays the picture, never a command.
-int runloop()
+int runloop(int generationsperframe)
 {
     for (;;) {
         windowmessage message;
@@ -41,28 +42,56 @@ int runloop()
             continue;
         }
         drawframe();
-        endframe();
+        endframe(generationsperframe);
         sleepms(1);
     }
+}
+
+// Everything but the window is settled first: a bad command line opens none.
+int readcommandline(int argc, char** argv, vieweroptions& options)
+{
+    std::string message;
+    switch (parsecommandline(argc, argv, options, message)) {
+    case commandresult::help:
+        printhelp(stdout);
+        return 0;
+    case commandresult::version:
+        printversion(stdout);
+        return 0;
+    case commandresult::bad:
+        std::fprintf(stderr, "formwright: %s. Try 'formwright --help'\n", message.c_str());
+        return 2;
+    case commandresult::run:
+        break;
+    }
+    return -1;
+}
+
+// Full screen the window covers the desktop and is made top-most; an ordinary window
+// takes the size asked for, and the drawing area the window manager gives it.
+bool openmainwindow(const vieweroptions& options)
+{
+    if (!readdesktop(screen))
+        return false;
+    if (!options.windowed)
+        return openwindow(screen, true);
+    screen = {0, 0, options.width, options.height};
+    if (!openwindow(screen, true, windowstyle::windowed))
+        return false;
+    screen = clientarea();
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    sessionoptions session;
-    std::string message;
-    switch (parsesession(argc, argv, session, message)) {
-    case sessionparse::help:
-        return 0;
-    case sessionparse::bad:
-        complain(message);
-        return 2;
-    case sessionparse::run:
-        break;
-    }
+    vieweroptions options;
+    if (const int code = readcommandline(argc, argv, options); code >= 0)
+        return code;
     std::uint32_t seed = 0;
-    if (!startsession(session, seed, message)) {
+    std::string message;
+    if (!startsession(options, seed, message)) {
         complain(message);
         return 2;
     }
@@ -70,14 +99,15 @@ int main(int argc, char** argv)
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
-    if (!readdesktop(screen) || !openwindow(screen, true))
+    if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
-    placetopmost(screen);
-    const int code = runloop();
+    if (!options.windowed)
+        placetopmost(screen);
+    const int code = runloop(options.generationsperframe);
     DisableOpenGL();
     closewindow();
-    if (!endsession(session, seed, message)) {
+    if (!endsession(options, seed, message)) {
         complain(message);
         return 1;
     }

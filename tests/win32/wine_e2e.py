@@ -155,49 +155,6 @@ def probe_text(program, findwindow):
     return shot, bands
 
 
-def probe_window(program, findwindow):
-    geometry = dict(line.split("=", 1) for line in run("xdotool", "getwindowgeometry", "--shell",
-                                                        program.window).stdout.split())
-    where = (geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"])
-    check(where == ("0", "0", "1024", "768"), "the window is at %s, not over the whole screen" % (where,))
-    title = run("xdotool", "getwindowname", program.window).stdout.rstrip("\n")
-    check(title == "", "the window has the title %r" % title)
-
-
-def probe_class(program, findwindow):
-    found = run("wine", findwindow)
-    facts = dict(line.split(" ", 1) for line in found.stdout.splitlines())
-    check(found.returncode == 0 and facts.get("found") == "1", "no window of class morphbreeder")
-    check(facts["titlelength"] == "0", "the window's title has %s characters" % facts["titlelength"])
-    style = int(facts["style"], 16) & ~WS_CLIPSIBLINGS
-    check(style == POPUPWINDOW_VISIBLE, "the window's style is %#x, not %#x" % (style, POPUPWINDOW_VISIBLE))
-    check(int(facts["exstyle"], 16) & WS_EX_TOPMOST, "the window is not top-most")
-    check(facts["window"] == facts["desktop"] == "0 0 1024 768",
-          "the window is %s on a desktop %s" % (facts["window"], facts["desktop"]))
-    # The thin border of a pop-up window is a pixel wide on each side.
-    check(facts["client"] == "1022 766", "the client area is %s" % facts["client"])
-
-
-def probe_text(program, findwindow):
-    shot = Screenshot()
-    bands = textbands(shot)
-    check(len(bands) == OPTIONS_LINES, "the options panel shows %d text lines, not %d" % (len(bands), OPTIONS_LINES))
-    # Every line has a glyph of full height, so the lines' top rows are one step apart.
-    steps = {b[0] - a[0] for a, b in zip(bands, bands[1:])}
-    check(steps == {LINE_STEP}, "the panel's lines are %s pixels apart" % steps)
-    columns = [inkcolumns(shot, band) for band in bands]
-    lefts = {c[0] for c in columns}
-    check(max(lefts) - min(lefts) <= 2, "the panel's lines start at columns %s" % sorted(lefts))
-    # In a monospaced face with blanks of full width the values of lines 2 to 8 line up,
-    # 15 character cells right of the labels.
-    starts = [valuestart(c) for c in columns[1:]]
-    check(None not in starts, "a value touches its label: %s" % starts)
-    check(max(starts) - min(starts) <= 2, "the values start at columns %s" % starts)
-    check(min(starts) - min(lefts) >= 15 * 5, "the values start %d pixels right of the labels"
-          % (min(starts) - min(lefts)))
-    return shot, bands
-
-
 def probe_nogl(program_path):
     """In an X server without GLX no pixel format supports OpenGL."""
     with harness.display_without_glx() as display:

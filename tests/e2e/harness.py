@@ -38,20 +38,24 @@ def waitfor(condition, what, pause=0.0):
 
 def screenshot():
     """The root window as an RGB image."""
-    shot = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True, check=True,
-                          timeout=TIMEOUT)
+    shot = subprocess.run(
+        ["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=TIMEOUT
+    )
     return Image.open(io.BytesIO(shot.stdout)).convert("RGB")
 
 
 def waitwindow(process, *search):
     """The id of the first visible window `xdotool search` finds with the arguments
     search; fails when the process ends before one shows."""
+
     def find():
         if process.poll() is not None:
             raise Failure("the program ended before its window showed: " + process.communicate()[1].strip())
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", *search], capture_output=True, text=True,
-                               timeout=TIMEOUT)
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", *search], capture_output=True, text=True, timeout=TIMEOUT
+        )
         return found.stdout.split()
+
     return waitfor(find, "the program's window", pause=0.05)[0]
 
 
@@ -80,15 +84,30 @@ def display_without_glx():
     """An X server of its own without the GLX extension, for as long as the block runs;
     yields its display name."""
     with tempfile.TemporaryFile() as displayfile:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(displayfile.fileno()), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-extension", "GLX"],
-                                  pass_fds=[displayfile.fileno()], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
+        server = subprocess.Popen(
+            [
+                "Xvfb",
+                "-displayfd",
+                str(displayfile.fileno()),
+                "-screen",
+                "0",
+                "1024x768x24",
+                "-nolisten",
+                "tcp",
+                "-extension",
+                "GLX",
+            ],
+            pass_fds=[displayfile.fileno()],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
         try:
+
             def number():
                 check(server.poll() is None, "Xvfb did not start")
                 displayfile.seek(0)
                 return displayfile.read().decode().strip()
+
             yield ":" + waitfor(number, "Xvfb's display number", pause=0.05)
         finally:
             server.terminate()

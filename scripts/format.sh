@@ -21,8 +21,17 @@ mapfile -t python < <(files '*.py')
 
 status=0
 if $check; then
-  clang-format --dry-run --Werror "${cxx[@]}" || status=1
-  black --check --quiet "${python[@]}" || { black --check "${python[@]}" 2>&1 | grep '^would' >&2; status=1; }
+  for file in "${cxx[@]}"; do
+    if ! clang-format "$file" | cmp -s - "$file"; then
+      echo "not formatted: $file" >&2
+      status=1
+    fi
+  done
+  unformatted=$(black --check "${python[@]}" 2>&1 | sed -n 's/^would reformat //p' || true)
+  for file in $unformatted; do
+    echo "not formatted: $file" >&2
+    status=1
+  done
 else
   clang-format -i "${cxx[@]}"
   black --quiet "${python[@]}"

@@ -2,7 +2,7 @@
 # Builds the .deb, installs it with apt as a user would, and checks the installed programs:
 # formwright-evolve --version, the man page, and the window program under a private X
 # server showing its window and exiting 0 on Escape. Meant for a fresh machine, as root
-# or with sudo; /work-free: everything is taken from the tree and the package.
+# or with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

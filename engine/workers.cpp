@@ -1,11 +1,11 @@
-// The pool publishes each batch as one atomic word, epoch:16 | count:16 | next:32, so a
-// thread can only claim indices of the batch it saw. Idle threads spin briefly (batches
-// come back to back while evolving) and then sleep until the next batch.
+// The team waits in one way everywhere: it spins for a few microseconds (jobs and barrier
+// partners come back to back while evolving), then yields its core to other work for a
+// while, then sleeps until woken. Wakers take the lock only when someone sleeps.
 #include "engine/workers.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,108 +19,133 @@ static inline void relax() {}
 
 namespace {
 
-constexpr std::uint64_t index_mask = 0xFFFFFFFFu;
-constexpr int chunk = 1;
-constexpr int spin_rounds = 2000;
+constexpr auto spin_time = std::chrono::microseconds(50);
+constexpr auto yield_time = std::chrono::microseconds(500);
 
-struct pool {
+struct team {
     std::vector<std::thread> threads;
-    std::atomic<std::uint64_t> word{0};
-    std::atomic<int> done{0};
-    std::atomic<int> sleepers{0};
+    int members = 1;
+    void (*job)(int, int) = nullptr;
+    std::atomic<unsigned> jobs{0};      // bumped once per job
+    std::atomic<int> running{0};        // members other than 0 still in the job
+    std::atomic<int> arrived{0};        // members at the present barrier
+    std::atomic<unsigned> barriers{0};  // bumped when a barrier opens
     std::atomic<bool> stop{false};
-    void (*fn)(int) = nullptr;
+    std::atomic<int> sleepers{0};
     std::mutex lock;
     std::condition_variable wake;
-
-    ~pool() { stopall(); }
-
-    void stopall()
-    {
-        stop = true;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-        }
-        wake.notify_all();
-        for (std::thread& t : threads)
-            t.join();
-        threads.clear();
-        stop = false;
-    }
 };
 
-pool workers;
+team crew;
 
-std::uint32_t epochof(std::uint64_t w) { return static_cast<std::uint32_t>(w >> 48); }
-int countof(std::uint64_t w) { return static_cast<int>((w >> 32) & 0xFFFFu); }
-int nextof(std::uint64_t w) { return static_cast<int>(w & index_mask); }
-
-// Claims and runs chunks of the batch of the given epoch until none is left.
-void drain(std::uint32_t epoch)
+template <class Ready>
+void await(const Ready& ready)
 {
-    std::uint64_t w = workers.word.load(std::memory_order_acquire);
-    for (;;) {
-        const int count = countof(w), next = nextof(w);
-        if (epochof(w) != epoch || next >= count)
-            return;
-        const int end = next + chunk < count ? next + chunk : count;
-        if (!workers.word.compare_exchange_weak(w, w + static_cast<std::uint64_t>(end - next),
-                                                std::memory_order_acq_rel, std::memory_order_acquire))
-            continue;
-        for (int i = next; i < end; ++i)
-            workers.fn(i);
-        workers.done.fetch_add(end - next, std::memory_order_release);
-    }
-}
-
-void worker()
-{
-    std::uint32_t seen = epochof(workers.word.load(std::memory_order_acquire));
-    while (!workers.stop.load()) {
-        for (int round = 0; round < spin_rounds && epochof(workers.word.load()) == seen; ++round)
+    using clock = std::chrono::steady_clock;
+    const clock::time_point start = clock::now();
+    for (int round = 0; !ready(); ++round) {
+        if ((round & 63) != 63) {
             relax();
-        if (epochof(workers.word.load()) == seen) {
-            std::unique_lock<std::mutex> hold(workers.lock);
-            workers.sleepers.fetch_add(1);
-            workers.wake.wait(hold, [&] { return workers.stop.load() || epochof(workers.word.load()) != seen; });
-            workers.sleepers.fetch_sub(1);
+            continue;
         }
-        seen = epochof(workers.word.load(std::memory_order_acquire));
-        drain(seen);
+        const clock::duration waited = clock::now() - start;
+        if (waited < spin_time)
+            continue;
+        if (waited < yield_time) {
+            std::this_thread::yield();
+            continue;
+        }
+        std::unique_lock<std::mutex> hold(crew.lock);
+        crew.sleepers.fetch_add(1);
+        crew.wake.wait(hold, ready);
+        crew.sleepers.fetch_sub(1);
+        return;
     }
 }
+
+// Called after a change a waiter may be waiting for, made with a sequentially
+// consistent store: either the sleeper sees the change or it is counted here.
+void wakesleepers()
+{
+    if (crew.sleepers.load() > 0) {
+        { std::lock_guard<std::mutex> hold(crew.lock); }
+        crew.wake.notify_all();
+    }
+}
+
+void member(int index)
+{
+    unsigned seen = 0;
+    for (;;) {
+        await([&] { return crew.stop.load() || crew.jobs.load() != seen; });
+        if (crew.stop.load())
+            return;
+        seen = crew.jobs.load();
+        crew.job(index, crew.members);
+        crew.running.fetch_sub(1);
+        wakesleepers();
+    }
+}
+
+void stopall()
+{
+    crew.stop.store(true);
+    { std::lock_guard<std::mutex> hold(crew.lock); }
+    crew.wake.notify_all();
+    for (std::thread& t : crew.threads)
+        t.join();
+    crew.threads.clear();
+    crew.members = 1;
+    crew.jobs.store(0);
+    crew.stop.store(false);
+}
+
+struct stopper {
+    ~stopper() { stopall(); }
+} stopatexit;
 
 }  // namespace
 
-void runparallel(int count, void (*fn)(int))
+void runteam(void (*job)(int member, int members))
 {
-    if (workers.threads.empty() || count <= chunk) {
-        for (int i = 0; i < count; ++i)
-            fn(i);
+    if (crew.members == 1) {
+        job(0, 1);
         return;
     }
-    // The previous batch is finished, so no thread holds a claim: fn can change safely.
-    workers.fn = fn;
-    workers.done.store(0, std::memory_order_relaxed);
-    const std::uint32_t epoch = (epochof(workers.word.load()) + 1) & 0xFFFFu;
-    workers.word.store((static_cast<std::uint64_t>(epoch) << 48) | (static_cast<std::uint64_t>(count) << 32));
-    if (workers.sleepers.load() > 0) {
-        { std::lock_guard<std::mutex> hold(workers.lock); }
-        workers.wake.notify_all();
+    // The previous job is over, so no member reads job or members now.
+    crew.job = job;
+    crew.running.store(crew.members - 1);
+    crew.jobs.fetch_add(1);
+    wakesleepers();
+    job(0, crew.members);
+    await([] { return crew.running.load() == 0; });
+}
+
+void teambarrier()
+{
+    if (crew.members == 1)
+        return;
+    const unsigned opened = crew.barriers.load();
+    if (crew.arrived.fetch_add(1) + 1 == crew.members) {
+        crew.arrived.store(0);
+        crew.barriers.fetch_add(1);
+        wakesleepers();
+    } else {
+        await([&] { return crew.barriers.load() != opened; });
     }
-    drain(epoch);
-    while (workers.done.load(std::memory_order_acquire) < count)
-        relax();
 }
 
 void startworkers(int count)
 {
-    workers.stopall();
-    for (int i = 1; i < count; ++i)
-        workers.threads.emplace_back(worker);
+    stopall();
+    const int cpus = availablecpus();
+    const int members = count < 1 ? 1 : count > cpus ? cpus : count;
+    crew.members = members;
+    for (int i = 1; i < members; ++i)
+        crew.threads.emplace_back(member, i);
 }
 
 int workercount()
 {
-    return static_cast<int>(workers.threads.size()) + 1;
+    return crew.members;
 }

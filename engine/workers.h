@@ -1,11 +1,18 @@
-// A small pool of threads that runs one function over a range of indices. Used for
-// evaluation, which draws no random numbers, so the split never changes a result.
+// A team of persistent threads, the calling thread being member 0, that runs one job on
+// every member at once. Members wait for each other at barriers inside the job.
 #pragma once
 
-// Runs fn(0) .. fn(count - 1), each exactly once, on the pool and the calling thread;
-// returns when all are done. fn must only touch what its own index owns.
-void runparallel(int count, void (*fn)(int));
+// Runs job(member, members) on each member of the team, the calling thread as member 0,
+// and returns when every member has returned.
+void runteam(void (*job)(int member, int members));
 
-// Replaces the pool by one of count threads in all, the calling thread included.
+// Inside a job: returns once every member has called it as many times as the caller.
+void teambarrier();
+
+// Replaces the team by one of count members in all, the calling thread included, but
+// never more than availablecpus().
 void startworkers(int count);
 int workercount();
+
+// The processors this process may run on (its affinity), at least 1.
+int availablecpus();

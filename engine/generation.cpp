@@ -7,6 +7,8 @@
 #include "engine/operators.h"
 #include "engine/random.h"
 #include "engine/ranking.h"
+#include "engine/teamcycle.h"
+#include "engine/workers.h"
 #include "geometry/settings.h"
 
 int iterations = 0;
@@ -16,9 +18,13 @@ int gindex = 0;
 void nextgeneration()
 {
     iterations += 1;
-    evalstale();
-    sortpopulation();
-    crossgeneration();
+    if (workercount() > 1 && 2 * hpopulation == population) {
+        teamgeneration();
+    } else {
+        evalstale();
+        sortpopulation();
+        crossgeneration();
+    }
     const chrome& ranked = chromes[250];
     graph[gindex][0] = ranked.fitness;
     graph[gindex][1] = ranked.anglefit;

@@ -135,14 +135,30 @@ void teambarrier()
     }
 }
 
+void awaitvalue(const std::atomic<unsigned>& word, unsigned value)
+{
+    await([&] { return word.load() == value; });
+}
+
+void publishvalue(std::atomic<unsigned>& word, unsigned value)
+{
+    word.store(value);
+    wakesleepers();
+}
+
 void startworkers(int count)
 {
     stopall();
     const int cpus = availablecpus();
     const int members = count < 1 ? 1 : count > cpus ? cpus : count;
     crew.members = members;
-    for (int i = 1; i < members; ++i)
-        crew.threads.emplace_back(member, i);
+    try {
+        for (int i = 1; i < members; ++i)
+            crew.threads.emplace_back(member, i);
+    } catch (...) {
+        stopall();
+        throw;
+    }
 }
 
 int workercount()

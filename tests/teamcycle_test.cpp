@@ -71,10 +71,8 @@ bool anynan()
 
 enginestate evolve(const cyclecase& c, int threads)
 {
-    resetsettings();
-    resetengine();
+    restart(97);
     setevalthreads(threads);
-    seedrandom(97);
     cross = c.swap;
     mutants = c.simple;
     mutation = c.mutation;

@@ -116,14 +116,10 @@ void evalrecords(chrome* const* list, int count)
 static chrome* const* sharedlist;
 static int sharedcount;
 
-// Member w of n takes a contiguous, lane-aligned share, so no two threads write one record.
-static void evalshare(int member, int members)
+static void evalchunk(int chunk)
 {
-    const int batches = (sharedcount + lanes - 1) / lanes;
-    const int first = batches * member / members * lanes;
-    const int end = batches * (member + 1) / members * lanes;
-    if (first < sharedcount)
-        evalrecords(sharedlist + first, (end < sharedcount ? end : sharedcount) - first);
+    const int first = chunk * lanes;
+    evalrecords(sharedlist + first, sharedcount - first < lanes ? sharedcount - first : lanes);
 }
 
 void evalrecordsparallel(chrome* const* list, int count)
@@ -131,5 +127,6 @@ void evalrecordsparallel(chrome* const* list, int count)
     preparefaces();
     sharedlist = list;
     sharedcount = count;
-    runteam(evalshare);
+    const teamphase batches = {(count + lanes - 1) / lanes, evalchunk};
+    runphases(&batches, 1);
 }

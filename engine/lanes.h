@@ -21,5 +21,5 @@ void evalbatch(chrome* const* records, int count, fitvalues* out);
 // Evaluates the count records of list and stores their fit values, on the calling thread.
 void evalrecords(chrome* const* list, int count);
 
-// The same, split over the evaluation threads in contiguous shares.
+// The same, a lane batch at a time on the team of threads.
 void evalrecordsparallel(chrome* const* list, int count);

@@ -1,14 +1,18 @@
-// Member m of the team owns a contiguous, lane-aligned range of the children and the
-// matching range of survivors, and does every step for them. Between the three phases
-// the members meet at a barrier:
-//   1. evaluate the stale records (member 0 first draws the breeding plan);
-//   2. rank: sort the share's children, place every record by counting the fitter ones
-//      in the sorted survivors and in every share's sorted children, and copy it to its
-//      rank in a second buffer (member 0 sorts the plain way if a key is NaN or the
-//      survivors are out of order);
-//   3. copy the survivors back and breed the children from the sorted buffer, those that
-//      read no other new child first; a child whose partner is an earlier new child waits
-//      for it.
+// The children are cut into as many groups of whole lane batches as the team has
+// members, and the survivors into as many groups; each chunk of work is one group, taken
+// by whichever member is free. A rank does not depend on the groups, so neither does
+// any result.
+// The phases, each starting when the one before is done:
+//   1. evaluate the stale records, a lane batch a chunk; one chunk draws the breeding plan;
+//   2. per group: read the keys, check the survivors are in order and no key is NaN,
+//      sort the group's children into a run;
+//   3. if a key is NaN or the survivors are out of order, sort the plain way;
+//   4. per group: place each record at its rank, found by counting the fitter records in
+//      the sorted survivors and in every run, in a second buffer; a record placed among
+//      the children whose genes no child reads gets only its header;
+//   5. per group: copy the survivors back and breed the children from the sorted buffer,
+//      those that read no other new child first; a child whose partner is an earlier new
+//      child waits for it.
 #include "engine/teamcycle.h"
 
 #include <algorithm>
@@ -28,58 +32,69 @@
 
 namespace {
 
-struct share {
+constexpr int mostgroups = 16;
+int groups;
+
+struct range {
     int first, end;
 };
 
 chrome* stale[population];
 int stalecount;
 childplan plan[population];
-std::uint32_t planend;
+std::uint32_t planstart, planend;  // the caller's random state before and after the plan
 double key[population];
-int runs[population];  // per share of children, its slots sorted by key
+int runs[population];  // per group of children, its slots sorted by key
 int order[population], scratch[population];
-std::atomic<bool> fallback;
+bool genesread[population];  // the plan reads the genes a sorted record brings to this slot
+std::atomic<bool> plainsort;
 chrome sorted[population];
 std::atomic<unsigned> bred[population];
 unsigned stamp;
 
-// Lane-aligned shares of count items, so that a share of the stale records that are
-// exactly the children is the share of the children.
-share laneshare(int count, int m, int n)
+range childgroup(int g)
 {
-    const int batches = (count + lanes - 1) / lanes;
-    const int first = batches * m / n * lanes, end = batches * (m + 1) / n * lanes;
-    return {std::min(first, count), std::min(end, count)};
+    const int batches = (hpopulation + lanes - 1) / lanes;
+    const int first = batches * g / groups * lanes, end = batches * (g + 1) / groups * lanes;
+    return {hpopulation + std::min(first, hpopulation), hpopulation + std::min(end, hpopulation)};
 }
 
-share childshare(int m, int n)
+range survivorgroup(int g)
 {
-    const share s = laneshare(hpopulation, m, n);
-    return {hpopulation + s.first, hpopulation + s.end};
+    return {hpopulation * g / groups, hpopulation * (g + 1) / groups};
 }
 
-share survivorshare(int m, int n)
+// A child's own slot is read for the genes the depth mutation keeps, a partner's when
+// it is not a child bred earlier in the generation.
+void markgenesread()
 {
-    return {hpopulation * m / n, hpopulation * (m + 1) / n};
+    std::memset(genesread, 0, sizeof genesread);
+    for (int slot = hpopulation; slot < population; ++slot) {
+        const childplan& p = plan[slot - hpopulation];
+        if (p.kind == breedkind::depth)
+            genesread[slot] = true;
+        else if (p.kind == breedkind::crossover && (p.partner < hpopulation || p.partner >= slot))
+            genesread[p.partner] = true;
+    }
 }
 
-void evaluate(int m, int n)
+// Chunk 0 draws the plan while the others evaluate, on whichever thread takes it.
+void evaluate(int chunk)
 {
-    if (m == 0) {
+    if (chunk == 0) {
+        seedrandom(planstart);
         drawplan(plan);
         planend = randomstate();
+        markgenesread();
+        return;
     }
-    const share s = laneshare(stalecount, m, n);
-    if (s.first < s.end)
-        evalrecords(stale + s.first, s.end - s.first);
+    const int first = (chunk - 1) * lanes;
+    evalrecords(stale + first, std::min(lanes, stalecount - first));
 }
 
-// Fills key for the member's survivors and children and sorts its children's run; a NaN
-// or survivors out of order call for the plain sort.
-void sortshare(int m, int n)
+void sortgroup(int g)
 {
-    const share survivors = survivorshare(m, n), children = childshare(m, n);
+    const range survivors = survivorgroup(g), children = childgroup(g);
     bool plain = false;
     for (int k = survivors.first; k < survivors.end; ++k) {
         key[k] = chromes[k].fitness;
@@ -92,66 +107,72 @@ void sortshare(int m, int n)
     }
     std::stable_sort(runs + children.first, runs + children.end, [](int a, int b) { return key[a] > key[b]; });
     if (plain)
-        fallback.store(true);
+        plainsort.store(true);
 }
 
-// How many of the share's children have a key above x, or at least x.
-int countabove(const share& s, double x)
+void sortplain(int)
 {
-    return static_cast<int>(std::partition_point(runs + s.first, runs + s.end, [x](int c) { return key[c] > x; }) -
-                            (runs + s.first));
+    if (plainsort.load())
+        rankorder(key, population, order, scratch);
 }
 
-int countatleast(const share& s, double x)
+// How many of a group's children have a key above x, or at least x.
+int countabove(int g, double x)
 {
-    return static_cast<int>(std::partition_point(runs + s.first, runs + s.end, [x](int c) { return key[c] >= x; }) -
-                            (runs + s.first));
+    const range r = childgroup(g);
+    return static_cast<int>(std::partition_point(runs + r.first, runs + r.end, [x](int c) { return key[c] > x; }) -
+                            (runs + r.first));
+}
+
+int countatleast(int g, double x)
+{
+    const range r = childgroup(g);
+    return static_cast<int>(std::partition_point(runs + r.first, runs + r.end, [x](int c) { return key[c] >= x; }) -
+                            (runs + r.first));
+}
+
+void placeat(int rank, int slot)
+{
+    const bool whole = rank < hpopulation || genesread[rank];
+    std::memcpy(&sorted[rank], &chromes[slot], whole ? sizeof(chrome) : offsetof(chrome, genes));
 }
 
 // Equal keys keep slot order: survivors come before children, and children of lower
-// shares before those of higher ones.
-void placeshare(int m, int n)
+// groups before those of higher ones.
+void placeranked(int g)
 {
-    const share survivors = survivorshare(m, n), own = childshare(m, n);
+    const range survivors = survivorgroup(g), own = childgroup(g);
     for (int k = survivors.first; k < survivors.end; ++k) {
         int rank = k;
-        for (int r = 0; r < n; ++r)
-            rank += countabove(childshare(r, n), key[k]);
-        std::memcpy(&sorted[rank], &chromes[k], sizeof(chrome));
+        for (int r = 0; r < groups; ++r)
+            rank += countabove(r, key[k]);
+        placeat(rank, k);
     }
     for (int p = own.first; p < own.end; ++p) {
         const int slot = runs[p];
         const double x = key[slot];
         int rank = static_cast<int>(std::partition_point(key, key + hpopulation, [x](double s) { return s >= x; }) - key);
         rank += p - own.first;
-        for (int r = 0; r < n; ++r)
-            if (r != m)
-                rank += r < m ? countatleast(childshare(r, n), x) : countabove(childshare(r, n), x);
-        std::memcpy(&sorted[rank], &chromes[slot], sizeof(chrome));
+        for (int r = 0; r < groups; ++r)
+            if (r != g)
+                rank += r < g ? countatleast(r, x) : countabove(r, x);
+        placeat(rank, slot);
     }
 }
 
-void copyinorder(int m, int n)
+void placeinorder(int g)
 {
-    const share survivors = survivorshare(m, n), children = childshare(m, n);
-    for (int k = survivors.first; k < survivors.end; ++k)
-        std::memcpy(&sorted[k], &chromes[order[k]], sizeof(chrome));
-    for (int k = children.first; k < children.end; ++k)
-        std::memcpy(&sorted[k], &chromes[order[k]], sizeof(chrome));
+    for (const range r : {survivorgroup(g), childgroup(g)})
+        for (int k = r.first; k < r.end; ++k)
+            placeat(k, order[k]);
 }
 
-void rank(int m, int n)
+void place(int g)
 {
-    sortshare(m, n);
-    teambarrier();
-    if (fallback.load()) {
-        if (m == 0)
-            rankorder(key, population, order, scratch);
-        teambarrier();
-        copyinorder(m, n);
-    } else {
-        placeshare(m, n);
-    }
+    if (plainsort.load())
+        placeinorder(g);
+    else
+        placeranked(g);
 }
 
 // A partner between the children's first slot and the child's own has been bred this
@@ -169,8 +190,7 @@ void breed(int slot)
     const childplan& p = plan[slot - hpopulation];
     chrome& child = chromes[slot];
     chrome& first = sorted[slot - hpopulation];
-    const std::size_t header = offsetof(chrome, genes);
-    std::memcpy(&child, &sorted[slot], p.kind == breedkind::depth ? sizeof(chrome) : header);
+    std::memcpy(&child, &sorted[slot], p.kind == breedkind::depth ? sizeof(chrome) : offsetof(chrome, genes));
     seedrandom(p.draws);
     if (p.kind == breedkind::simple) {
         mutatechrome(first, child);
@@ -183,9 +203,9 @@ void breed(int slot)
     publishvalue(bred[slot], stamp);
 }
 
-void breedshare(int m, int n)
+void breedgroup(int g)
 {
-    const share survivors = survivorshare(m, n), children = childshare(m, n);
+    const range survivors = survivorgroup(g), children = childgroup(g);
     for (int k = survivors.first; k < survivors.end; ++k)
         std::memcpy(&chromes[k], &sorted[k], sizeof(chrome));
     for (int slot = children.first; slot < children.end; ++slot)
@@ -198,24 +218,24 @@ void breedshare(int m, int n)
         }
 }
 
-void generation(int m, int n)
-{
-    evaluate(m, n);
-    teambarrier();
-    rank(m, n);
-    teambarrier();
-    breedshare(m, n);
-}
-
 }  // namespace
 
 void teamgeneration()
 {
     stalecount = takestale(stale);
     preparefaces();
-    fallback.store(false);
+    plainsort.store(false);
     stamp = stamp + 1 == 0 ? 1 : stamp + 1;
-    runteam(generation);
+    planstart = randomstate();
+    groups = std::min(workercount(), mostgroups);
+    const teamphase phases[] = {
+        {1 + (stalecount + lanes - 1) / lanes, evaluate},
+        {groups, sortgroup},
+        {1, sortplain},
+        {groups, place},
+        {groups, breedgroup},
+    };
+    runphases(phases, 5);
     seedrandom(planend);
     for (int j = hpopulation; j < population; ++j)
         invalidatefit(j);

@@ -1,11 +1,13 @@
-// The team waits in one way everywhere: it spins for a few microseconds (jobs and barrier
-// partners come back to back while evolving), then yields its core to other work for a
-// while, then sleeps until woken. Wakers take the lock only when someone sleeps.
+// The run's progress is one atomic word, epoch:24 | phase:8 | chunks:16 | next:16, so a
+// member can only claim chunks of the run and phase it saw; whoever finishes a phase's
+// last chunk opens the next. The team waits in one way everywhere: it spins for a few
+// microseconds (runs and phases come back to back while evolving), then yields its core
+// to other work for a while, then sleeps until woken. Wakers lock only when one sleeps.
 #include "engine/workers.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,12 +26,10 @@ constexpr auto yield_time = std::chrono::microseconds(500);
 
 struct team {
     std::vector<std::thread> threads;
-    int members = 1;
-    void (*job)(int, int) = nullptr;
-    std::atomic<unsigned> jobs{0};      // bumped once per job
-    std::atomic<int> running{0};        // members other than 0 still in the job
-    std::atomic<int> arrived{0};        // members at the present barrier
-    std::atomic<unsigned> barriers{0};  // bumped when a barrier opens
+    std::atomic<std::uint64_t> word{0};
+    std::atomic<int> done{0};  // chunks of the open phase finished
+    std::atomic<const teamphase*> phases{nullptr};
+    std::atomic<int> phasecount{0};
     std::atomic<bool> stop{false};
     std::atomic<int> sleepers{0};
     std::mutex lock;
@@ -37,6 +37,17 @@ struct team {
 };
 
 team crew;
+
+unsigned epochof(std::uint64_t w) { return static_cast<unsigned>(w >> 40); }
+int phaseof(std::uint64_t w) { return static_cast<int>((w >> 32) & 0xFFu); }
+int chunksof(std::uint64_t w) { return static_cast<int>((w >> 16) & 0xFFFFu); }
+int nextof(std::uint64_t w) { return static_cast<int>(w & 0xFFFFu); }
+
+std::uint64_t makeword(unsigned epoch, int phase, int chunks)
+{
+    return (static_cast<std::uint64_t>(epoch & 0xFFFFFFu) << 40) | (static_cast<std::uint64_t>(phase) << 32) |
+           (static_cast<std::uint64_t>(chunks) << 16);
+}
 
 template <class Ready>
 void await(const Ready& ready)
@@ -63,8 +74,8 @@ void await(const Ready& ready)
     }
 }
 
-// Called after a change a waiter may be waiting for, made with a sequentially
-// consistent store: either the sleeper sees the change or it is counted here.
+// Called after a sequentially consistent store a waiter may wait for: either the
+// sleeper sees the change or it is counted here.
 void wakesleepers()
 {
     if (crew.sleepers.load() > 0) {
@@ -73,17 +84,52 @@ void wakesleepers()
     }
 }
 
-void member(int index)
+// The phase after the one just finished, with its chunk count; past the last, the run's end.
+std::uint64_t nextphase(unsigned epoch, int phase)
+{
+    const teamphase* phases = crew.phases.load();
+    int next = phase + 1;
+    while (next < crew.phasecount && phases[next].chunks == 0)
+        ++next;
+    return makeword(epoch, next, next < crew.phasecount ? phases[next].chunks : 0);
+}
+
+// Claims and runs chunks of the run of this epoch until it is over.
+void takepart(unsigned epoch)
+{
+    std::uint64_t w = crew.word.load();
+    for (;;) {
+        if (epochof(w) != epoch || phaseof(w) >= crew.phasecount)
+            return;
+        if (nextof(w) >= chunksof(w)) {
+            await([&] { return crew.stop.load() || crew.word.load() != w; });
+            if (crew.stop.load())
+                return;
+            w = crew.word.load();
+            continue;
+        }
+        if (!crew.word.compare_exchange_weak(w, w + 1))
+            continue;
+        const int phase = phaseof(w), chunks = chunksof(w);
+        crew.phases.load()[phase].run(nextof(w));
+        if (crew.done.fetch_add(1) + 1 == chunks) {
+            crew.done.store(0);
+            crew.word.store(nextphase(epoch, phase));
+            wakesleepers();
+        }
+        w = crew.word.load();
+    }
+}
+
+void member()
 {
     unsigned seen = 0;
     for (;;) {
-        await([&] { return crew.stop.load() || crew.jobs.load() != seen; });
+        await([&] { return crew.stop.load() || epochof(crew.word.load()) != seen; });
         if (crew.stop.load())
             return;
-        seen = crew.jobs.load();
-        crew.job(index, crew.members);
-        crew.running.fetch_sub(1);
-        wakesleepers();
+        seen = epochof(crew.word.load());
+        takepart(seen);
     }
 }
 
@@ -95,8 +141,7 @@ void stopall()
     for (std::thread& t : crew.threads)
         t.join();
     crew.threads.clear();
-    crew.members = 1;
-    crew.jobs.store(0);
+    crew.word.store(0);
     crew.stop.store(false);
 }
 
@@ -106,33 +151,23 @@ struct stopper {
 
 }  // namespace
 
-void runteam(void (*job)(int member, int members))
+void runphases(const teamphase* phases, int count)
 {
-    if (crew.members == 1) {
-        job(0, 1);
+    if (crew.threads.empty()) {
+        for (int p = 0; p < count; ++p)
+            for (int c = 0; c < phases[p].chunks; ++c)
+                phases[p].run(c);
         return;
     }
-    // The previous job is over, so no member reads job or members now.
-    crew.job = job;
-    crew.running.store(crew.members - 1);
-    crew.jobs.fetch_add(1);
+    // The previous run is over, so no member reads phases or phasecount now.
+    const unsigned epoch = (epochof(crew.word.load()) + 1) & 0xFFFFFFu;
+    crew.phases.store(phases);
+    crew.phasecount = count;
+    crew.done.store(0);
+    crew.word.store(nextphase(epoch, -1));
     wakesleepers();
-    job(0, crew.members);
-    await([] { return crew.running.load() == 0; });
-}
-
-void teambarrier()
-{
-    if (crew.members == 1)
-        return;
-    const unsigned opened = crew.barriers.load();
-    if (crew.arrived.fetch_add(1) + 1 == crew.members) {
-        crew.arrived.store(0);
-        crew.barriers.fetch_add(1);
-        wakesleepers();
-    } else {
-        await([&] { return crew.barriers.load() != opened; });
-    }
+    takepart(epoch);
+    await([&] { return phaseof(crew.word.load()) >= count; });
 }
 
 void awaitvalue(const std::atomic<unsigned>& word, unsigned value)
@@ -151,10 +186,9 @@ void startworkers(int count)
     stopall();
     const int cpus = availablecpus();
     const int members = count < 1 ? 1 : count > cpus ? cpus : count;
-    crew.members = members;
     try {
         for (int i = 1; i < members; ++i)
-            crew.threads.emplace_back(member, i);
+            crew.threads.emplace_back(member);
     } catch (...) {
         stopall();
         throw;
@@ -163,5 +197,5 @@ void startworkers(int count)
 
 int workercount()
 {
-    return crew.members;
+    return static_cast<int>(crew.threads.size()) + 1;
 }

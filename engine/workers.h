@@ -1,17 +1,21 @@
-// A team of persistent threads, the calling thread being member 0, that runs one job on
-// every member at once. Members wait for each other at barriers inside the job.
+// A team of persistent threads that runs work given as phases of chunks. Any member may
+// take any chunk, so a member the system has not scheduled holds nobody up: the calling
+// thread alone finishes a run if need be.
 #pragma once
 
 #include <atomic>
 
-// Runs job(member, members) on each member of the team, the calling thread as member 0,
-// and returns when every member has returned.
-void runteam(void (*job)(int member, int members));
+struct teamphase {
+    int chunks;             // at most 65535
+    void (*run)(int chunk);
+};
 
-// Inside a job: returns once every member has called it as many times as the caller.
-void teambarrier();
+// Runs every chunk of phases[0], then of phases[1], and so on, each exactly once, on the
+// team and the calling thread; a phase starts once the one before is done. Returns
+// when the last is done.
+void runphases(const teamphase* phases, int count);
 
-// Inside a job: waits until word holds value, in the team's way of waiting; publish
+// Inside a chunk: waits until word holds value, in the team's way of waiting; publish
 // stores a value and wakes whoever waits for it.
 void awaitvalue(const std::atomic<unsigned>& word, unsigned value);
 void publishvalue(std::atomic<unsigned>& word, unsigned value);

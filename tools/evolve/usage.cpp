@@ -2,11 +2,8 @@
 // output goes and how the OBJ file is laid out.
 #include "tools/evolve/usage.h"
 
+#include "geometry/about.h"
 #include "tools/evolve/options.h"
-
-#ifndef FORMWRIGHT_VERSION
-#define FORMWRIGHT_VERSION "unknown"
-#endif
 
 static const char* const usagetext =
     "Usage: formwright-evolve [OPTION]...\n"
@@ -15,7 +12,8 @@ static const char* const usagetext =
     "\n"
     "  -g, --generations N     generations to run, 0 to 2147483647 (default 1000)\n"
     "  -s, --seed S            seed of the random generator, 0 to 4294967295\n"
-    "                          (default: the clock in seconds)\n"
+    "                          (default: the system's entropy source, or with\n"
+    "                          --load the loaded run's random state goes on)\n"
     "  -r, --randomize         randomize the population before the first generation\n"
     "                          (key R)\n"
     "  -l, --offset L          the offset the faces should stand off the source\n"
@@ -25,6 +23,8 @@ static const char* const usagetext =
     "                          (default 40; keys Y and U)\n"
     "  -a, --angle-factor A    weight of the angle fit, 0 to 1 (default 0.5; keys H\n"
     "                          and J); the length factor becomes 1 - A\n"
+    "      --length-factor L   weight of the length fit, 0 to 1; alone, the angle\n"
+    "                          factor becomes 1 - L\n"
     "  -c, --cross swap|blend  crossover (default blend; key G)\n"
     "  -M, --mutate simple|depth\n"
     "                          mutation (default simple; key F)\n"
@@ -32,23 +32,48 @@ static const char* const usagetext =
     "                          one per processor the run may use (default 1); no\n"
     "                          result depends on it\n"
     "  -d, --dump FILE         write the population dump, as key D writes it\n"
-    "  -H, --history FILE      write a CSV file with one row per generation:\n"
-    "                          generation, then fitness, anglefit and lengthfit of\n"
-    "                          the record at rank 251 (what the diagram plots), then\n"
-    "                          the same three of the best record\n"
+    "  -H, --history FILE      write a CSV file with a row for the generation the\n"
+    "                          run starts from and one per generation: generation,\n"
+    "                          fitness, anglefit and lengthfit of the record at rank\n"
+    "                          251 (what the diagram plots), the same three of the\n"
+    "                          best record, then the population's mean, standard\n"
+    "                          deviation and worst fitness\n"
+    "      --history-every N   keep only the rows of generations divisible by N\n"
     "  -o, --obj FILE          write the best individual as a Wavefront OBJ file\n"
     "      --obj-all           with --obj, also write the source and the target\n"
+    "      --summary FILE      write a JSON summary: version, seed, settings,\n"
+    "                          generations asked and done, interrupted, time, speed\n"
+    "                          and the best record's fit values\n"
+    "      --save FILE         write the population file at the end (also after an\n"
+    "                          interrupt): settings, generation count, random state,\n"
+    "                          every record, the history ring and the seed\n"
+    "      --load FILE         start from a population file; its settings hold\n"
+    "                          unless given as options, the generation count goes on\n"
+    "      --checkpoint FILE   write the population file every N generations\n"
+    "      --checkpoint-every N\n"
+    "                          N for --checkpoint (default 1000)\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
     "Order of work: seed the generator, apply the settings, randomize if asked,\n"
     "run the generations (collecting the history), then write the dump, the\n"
-    "history and the OBJ file. The same seed and options give byte-identical\n"
-    "outputs whatever the thread count.\n"
+    "history, the OBJ file, the population file and the summary. The same seed and\n"
+    "options give byte-identical outputs whatever the thread count, and a run saved\n"
+    "and loaded goes on exactly as if it had not stopped. With --load the loaded\n"
+    "run comes first, and its random state stands in for the seed unless --seed\n"
+    "is given.\n"
     "\n"
-    "Each output goes to FILE.tmp first and is renamed to FILE once complete, so\n"
-    "FILE is either whole or left as it was. Every output file is checked for\n"
-    "writing before the work starts.\n"
+    "Each output goes to a new temporary file beside FILE and is renamed to FILE\n"
+    "once complete, so FILE is either whole or left as it was; a link stays a\n"
+    "link and the file keeps its permissions. A device, a FIFO or /dev/fd/N is\n"
+    "written straight into; a file with several hard links, or in a folder that\n"
+    "takes no new file, is written in place. FILE '-' is standard output (the\n"
+    "summary then goes to stderr). Every output file is checked for writing\n"
+    "before the work starts.\n"
+    "\n"
+    "Interrupts: the first SIGINT, SIGTERM or SIGHUP ends the run after the\n"
+    "generation it is in and writes every output for the generations done; a\n"
+    "second one ends it at once, leaving no temporary file.\n"
     "\n"
     "The OBJ file holds the object 'best' (58 vertices, 84 faces), and with\n"
     "--obj-all also 'source', the base shape, and 'target', each source face moved\n"
@@ -61,8 +86,9 @@ static const char* const usagetext =
     "Output: while running, a progress line on stderr if stderr is a terminal; at\n"
     "the end one summary line on stdout with the seed, which repeats the run when\n"
     "given to --seed. Errors: one line on stderr.\n"
-    "Exit status: 0 done, 1 an output could not be written, 2 bad command line or\n"
-    "an output file that cannot be written (nothing was run).\n";
+    "Exit status: 0 done, 1 an output could not be written, 2 bad command line, a\n"
+    "bad --load file or an output file that cannot be written (nothing was run), 128 + the signal's\n"
+    "number after an interrupt (130 for SIGINT, 143 for SIGTERM).\n";
 
 void printusage(std::FILE* out)
 {
@@ -71,5 +97,5 @@ void printusage(std::FILE* out)
 
 void printversion(std::FILE* out)
 {
-    std::fprintf(out, "formwright-evolve %s\n", FORMWRIGHT_VERSION);
+    printabout(out, "formwright-evolve");
 }

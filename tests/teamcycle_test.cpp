@@ -28,9 +28,9 @@ void PrintTo(const cyclecase& c, std::ostream* out)
     *out << c.name;
 }
 
-// The sanitizers slow the engine ten times and more: under them a case runs at most a
-// hundred generations.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// The sanitizers slow the engine ten times and more, and under Wine every wait of the
+// team goes through the emulated system: there a case runs at most a hundred generations.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 constexpr int mostgenerations = 100;
 #else
 constexpr int mostgenerations = 3000;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/workers.h"
+
 namespace {
 
 struct rawoptions {
@@ -184,7 +186,9 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
         options.seed = static_cast<std::uint32_t>(whole);
     }
     options.randomize = raw.randomize;
-    if (app.count("--threads") > 0) {
+    if (app.count("--threads") > 0 && raw.threads == "auto") {
+        options.threads = availablecpus();
+    } else if (app.count("--threads") > 0) {
         if (!readinteger("--threads", raw.threads, 1, maxthreads, whole, message))
             return false;
         options.threads = static_cast<int>(whole);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "engine/fitness.h"
 #include "engine/random.h"
@@ -12,6 +13,8 @@
 #include "viewer/keys.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
+#include "viewer/snapshot.h"
+#include "viewer/snapshotargs.h"
 
 namespace {
 
@@ -40,15 +43,38 @@ int runloop()
     }
 }
 
+// No window and no display: one frame of the start-up state into the file.
+int snapshot(const snapshotrequest& request)
+{
+    std::string message;
+    if (!checksnapshotpath(request.path, message)) {
+        std::fprintf(stderr, "formwright: %s\n", message.c_str());
+        return 2;
+    }
+    if (!writesnapshot(request, message)) {
+        std::fprintf(stderr, "formwright: %s\n", message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    snapshotargs args;
+    std::string message;
+    if (!parsesnapshotargs(argc, argv, args, message)) {
+        std::fprintf(stderr, "formwright: %s\n", message.c_str());
+        return 2;
+    }
     seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
+    if (args.wanted)
+        return snapshot(args.request);
     if (!readdesktop(screen) || !openwindow(screen, true))
         return failstartup();
     EnableOpenGL();

@@ -41,17 +41,14 @@ endif()
 include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/text.cmake OPTIONAL)
 
 # The snapshot: one frame drawn offscreen on EGL's surfaceless platform, written as PNG.
+target_sources(formwright_viewer PRIVATE viewer/snapshotargs.cpp)
 if(FORMWRIGHT_PLATFORM STREQUAL "glfw")
   find_package(OpenGL REQUIRED COMPONENTS EGL)
   find_package(PNG REQUIRED)
-  find_package(CLI11 CONFIG REQUIRED)
-  target_sources(formwright_viewer PRIVATE
-    viewer/offscreen_egl.cpp
-    viewer/pngimage.cpp
-    viewer/snapshot.cpp
-    viewer/snapshotargs.cpp
-  )
-  target_link_libraries(formwright_viewer PUBLIC OpenGL::EGL PNG::PNG PRIVATE CLI11::CLI11)
+  target_sources(formwright_viewer PRIVATE viewer/offscreen_egl.cpp viewer/pngimage.cpp viewer/snapshot.cpp)
+  target_link_libraries(formwright_viewer PUBLIC OpenGL::EGL PNG::PNG)
+else()
+  target_sources(formwright_viewer PRIVATE viewer/snapshot_none.cpp)
 endif()
 
 add_executable(formwright viewer/application.cpp)

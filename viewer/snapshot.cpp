@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,14 +19,6 @@
 #include "viewer/text.h"
 
 namespace {
-
-constexpr int largestside = 16384;
-
-bool readside(const char* first, const char* last, int& side)
-{
-    const auto [stop, error] = std::from_chars(first, last, side);
-    return first != last && stop == last && error == std::errc() && side >= 1 && side <= largestside;
-}
 
 // GL's rows run bottom to top, a PNG's top to bottom.
 std::vector<unsigned char> readframe(int width, int height)
@@ -64,36 +55,6 @@ bool writewhole(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 }  // namespace
-
-bool readsnapshotsize(const std::string& text, int& width, int& height, std::string& message)
-{
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* const cross = static_cast<const char*>(std::memchr(begin, 'x', text.size()));
-    if (!cross || !readside(begin, cross, width) || !readside(cross + 1, end, height)) {
-        message = "--size: '" + text + "' is not WIDTHxHEIGHT with each side 1 to " + std::to_string(largestside);
-        return false;
-    }
-    return true;
-}
-
-bool checksnapshotpath(const std::string& path, std::string& message)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        message = "--snapshot: '" + path + "' is a directory";
-        return false;
-    }
-    const std::string temporary = path + ".tmp";
-    std::FILE* probe = std::fopen(temporary.c_str(), "wb");
-    if (!probe) {
-        message = "--snapshot: cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    std::fclose(probe);
-    std::remove(temporary.c_str());
-    return true;
-}
 
 bool writesnapshot(const snapshotrequest& request, std::string& message)
 {

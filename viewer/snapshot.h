@@ -11,13 +11,7 @@ struct snapshotrequest {
     int height = 768;
 };
 
-// Reads a size written WxH, each side 1 to 16384 pixels. False with message naming --size.
-bool readsnapshotsize(const std::string& text, int& width, int& height, std::string& message);
-
-// Whether the picture's file could be written, checked before any drawing.
-bool checksnapshotpath(const std::string& path, std::string& message);
-
 // Draws one frame of the present settings and population at the request's size, with the
 // frame code of the window, and writes it as PNG, whole or not at all. False with one
-// line saying what failed.
+// line saying what failed. Builds without an offscreen context only say so.
 bool writesnapshot(const snapshotrequest& request, std::string& message);

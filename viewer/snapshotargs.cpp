@@ -1,28 +1,95 @@
-// CLI11 splits the arguments; the size is checked by the snapshot's own reader.
+// The two options read by hand, the size checked side by side.
 #include "viewer/snapshotargs.h"
 
-#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
+namespace {
+
+constexpr int largestside = 16384;
+
+bool readside(const char* first, const char* last, int& side)
+{
+    const auto [stop, error] = std::from_chars(first, last, side);
+    return first != last && stop == last && error == std::errc() && side >= 1 && side <= largestside;
+}
+
+}  // namespace
+
+// Each option as "--name VALUE" or "--name=VALUE"; the last of repeated options counts.
 bool parsesnapshotargs(int argc, const char* const* argv, snapshotargs& args, std::string& message)
 {
-    CLI::App app;
-    app.set_help_flag();
     std::string size;
-    app.add_option("--snapshot", args.request.path);
-    app.add_option("--size", size);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        message = error.what();
-        return false;
-    }
-    args.wanted = app.count("--snapshot") > 0;
-    if (app.count("--size") > 0) {
-        if (!args.wanted) {
-            message = "--size: needs --snapshot FILE";
+    bool sizegiven = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string argument = argv[k];
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (name != "--snapshot" && name != "--size") {
+            message = (argument.size() > 1 && argument[0] == '-' ? "unknown option '" : "unexpected argument '") +
+                      argument + "'";
             return false;
         }
-        return readsnapshotsize(size, args.request.width, args.request.height, message);
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (k + 1 < argc) {
+            value = argv[++k];
+        } else {
+            message = name + ": needs a value";
+            return false;
+        }
+        if (name == "--snapshot") {
+            args.wanted = true;
+            args.request.path = value;
+        } else {
+            sizegiven = true;
+            size = value;
+        }
     }
+    if (args.wanted && args.request.path.empty()) {
+        message = "--snapshot: needs a value";
+        return false;
+    }
+    if (!sizegiven)
+        return true;
+    if (!args.wanted) {
+        message = "--size: needs --snapshot FILE";
+        return false;
+    }
+    return readsnapshotsize(size, args.request.width, args.request.height, message);
+}
+
+bool readsnapshotsize(const std::string& text, int& width, int& height, std::string& message)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* const cross = static_cast<const char*>(std::memchr(begin, 'x', text.size()));
+    if (!cross || !readside(begin, cross, width) || !readside(cross + 1, end, height)) {
+        message = "--size: '" + text + "' is not WIDTHxHEIGHT with each side 1 to " + std::to_string(largestside);
+        return false;
+    }
+    return true;
+}
+
+bool checksnapshotpath(const std::string& path, std::string& message)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        message = "--snapshot: '" + path + "' is a directory";
+        return false;
+    }
+    const std::string temporary = path + ".tmp";
+    std::FILE* probe = std::fopen(temporary.c_str(), "wb");
+    if (!probe) {
+        message = "--snapshot: cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(probe);
+    std::remove(temporary.c_str());
     return true;
 }

@@ -16,7 +16,7 @@ namespace {
 
 struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, cross, mutate, threads;
-    std::string dump, history, obj;
+    std::string dump, history, obj, plot, plotsize;
     bool randomize = false, objall = false, help = false, version = false;
 };
 
@@ -103,6 +103,8 @@ void declare(CLI::App& app, rawoptions& raw)
     text("-H,--history", raw.history);
     text("-o,--obj", raw.obj);
     app.add_flag("--obj-all", raw.objall);
+    text("-p,--plot", raw.plot);
+    text("--plot-size", raw.plotsize);
     app.add_flag("-h,--help", raw.help);
     app.add_flag("-V,--version", raw.version);
 }
@@ -128,12 +130,33 @@ bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& m
         {"--angle-factor", &raw.anglefactor}, {"--cross", &raw.cross},
         {"--mutate", &raw.mutate},           {"--threads", &raw.threads},
         {"--dump", &raw.dump},               {"--history", &raw.history},
-        {"--obj", &raw.obj}};
+        {"--obj", &raw.obj},                 {"--plot", &raw.plot},
+        {"--plot-size", &raw.plotsize}};
     for (const auto& [option, text] : values)
         if (app.count(option) > 0 && text->empty()) {
             message = std::string(option) + ": needs a value";
             return false;
         }
+    return true;
+}
+
+// WIDTHxHEIGHT, each side 100 to 10000 pixels: room for the title, axes and legend.
+bool readplotsize(const std::string& text, evolveoptions& options, std::string& message)
+{
+    const std::size_t cross = text.find('x');
+    long long width = 0, height = 0;
+    std::string why;
+    if (cross == std::string::npos || !readinteger("--plot-size", text.substr(0, cross), 100, 10000, width, why) ||
+        !readinteger("--plot-size", text.substr(cross + 1), 100, 10000, height, why)) {
+        message = "--plot-size: '" + text + "' is not WIDTHxHEIGHT with each side 100 to 10000";
+        return false;
+    }
+    if (options.plot.empty()) {
+        message = "--plot-size: needs --plot FILE";
+        return false;
+    }
+    options.plotwidth = static_cast<int>(width);
+    options.plotheight = static_cast<int>(height);
     return true;
 }
 
@@ -166,6 +189,9 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
         message = "--obj-all: needs --obj FILE";
         return false;
     }
+    options.plot = raw.plot;
+    if (app.count("--plot-size") > 0)
+        return readplotsize(raw.plotsize, options, message);
     return true;
 }
 

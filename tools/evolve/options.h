@@ -19,8 +19,9 @@ struct evolveoptions {
     std::optional<bool> cross;    // true "swap", false "blend"
     std::optional<bool> mutants;  // true "simple", false "depth"
     int threads = 1;  // as the window program evaluates
-    std::string dump, history, obj;  // empty: not asked for
+    std::string dump, history, obj, plot;  // empty: not asked for
     bool objall = false;
+    int plotwidth = 1200, plotheight = 800;
 };
 
 enum class parseresult { run, help, version, bad };

@@ -14,6 +14,7 @@
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
 #include "tools/evolve/objfile.h"
+#include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
 
 namespace {
@@ -25,8 +26,9 @@ struct namedoutput {
 
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
-    const namedoutput outputs[] = {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj}};
-    for (int i = 0; i < 3; ++i) {
+    const namedoutput outputs[] = {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj},
+                                   {"--plot", &options.plot}};
+    for (int i = 0; i < 4; ++i) {
         if (outputs[i].path->empty())
             continue;
         for (int j = 0; j < i; ++j)
@@ -42,6 +44,48 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
             message = std::string(output.option) + ": " + why;
             return false;
         }
+    return true;
+}
+
+// Enough points for a smooth curve across any picture width, in about 100 KB.
+constexpr int plotcapacity = 2048;
+
+// The title names what repeats the run: the seed, the generations and every setting.
+plotpage plotpageof(const evolveoptions& options, const evolverun& run)
+{
+    plotpage page;
+    page.width = options.plotwidth;
+    page.height = options.plotheight;
+    page.svg = wantssvg(options.plot);
+    char line[256];
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, %d generation%s%s", run.seed, options.generations,
+                  options.generations == 1 ? "" : "s", options.randomize ? " from a randomized population" : "");
+    page.title = line;
+    std::snprintf(line, sizeof line,
+                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", length,
+                  mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
+    page.subtitle = line;
+    return page;
+}
+
+bool writeplot(const evolveoptions& options, const evolverun& run, std::string& failure)
+{
+    const std::vector<unsigned char> bytes = drawplot(run.plot, plotpageof(options, run));
+    if (bytes.empty()) {
+        failure = "--plot: could not draw the chart";
+        return false;
+    }
+    outputfile out;
+    std::string why;
+    if (!openoutput(out, options.plot, why)) {
+        failure = "--plot: " + why;
+        return false;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), out.file);
+    if (!commitoutput(out)) {
+        failure = "--plot: could not write '" + options.plot + "'";
+        return false;
+    }
     return true;
 }
 
@@ -82,6 +126,8 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
         writehistoryheader(run.history.file);
     }
     run.seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    if (!options.plot.empty())
+        run.plot = makeplotseries(plotcapacity);
     return true;
 }
 
@@ -103,6 +149,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
         nextgeneration();
         if (history)
             writehistoryrow(history);
+        if (!options.plot.empty())
+            addplotpoint(run.plot, currentplotpoint());
         if (bar.shown)
             showprogress(bar, done);
     }
@@ -128,6 +176,9 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
                 failures.push_back("--obj: could not write '" + options.obj + "'");
         }
     }
+    std::string failure;
+    if (!options.plot.empty() && !writeplot(options, run, failure))
+        failures.push_back(failure);
     return failures;
 }
 

@@ -9,11 +9,13 @@
 
 #include "tools/evolve/options.h"
 #include "tools/evolve/outputfile.h"
+#include "tools/evolve/plotseries.h"
 
 struct evolverun {
     std::uint32_t seed = 0;
     outputfile history;    // open while the generations run, when asked for
     double seconds = 0.0;  // time the generations took
+    plotseries plot;       // fed while the generations run, when a plot is asked for
 };
 
 // Everything that can fail before the work starts: the evaluation threads, every output
@@ -25,7 +27,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // seed, settings, randomize if asked, then the generations, each adding its history row.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
-// The dump, the history and the OBJ file, each when asked for; one line per failure.
+// The dump, the history, the OBJ file and the plot, each when asked for; one line per failure.
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
 
 // One line: the seed, the generations and their speed, and the best record's fit values.

@@ -10,7 +10,7 @@
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
 #include "tools/evolve/objfile.h"
@@ -133,9 +133,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
-    resetengine();
-    resetsettings();
-    seedrandom(run.seed);
+    restart(run.seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();

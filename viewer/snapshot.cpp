@@ -2,8 +2,6 @@
 // takes its size as the desktop rectangle would, and the frame is read back after drawing.
 #include "viewer/snapshot.h"
 
-#include <GL/gl.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/offscreen.h"
+#include "viewer/opengl.h"
 #include "viewer/pngimage.h"
 #include "viewer/screen.h"
 #include "viewer/text.h"

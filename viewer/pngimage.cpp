@@ -10,8 +10,7 @@ namespace {
 
 void append(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
 void flush(png_structp)
@@ -20,9 +19,9 @@ void flush(png_structp)
 
 }  // namespace
 
-std::vector<unsigned char> encodepng(const std::vector<unsigned char>& rgb, int width, int height)
+std::string encodepng(const std::vector<unsigned char>& rgb, int width, int height)
 {
-    std::vector<unsigned char> out;
+    std::string out;
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[static_cast<std::size_t>(y)] =

@@ -2,13 +2,10 @@
 // takes its size as the desktop rectangle would, and the frame is read back after drawing.
 #include "viewer/snapshot.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
+#include "storage/wholefile.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/offscreen.h"
@@ -33,26 +30,6 @@ std::vector<unsigned char> readframe(int width, int height)
     return topdown;
 }
 
-// Written beside the target and renamed over it, so the file is whole or untouched.
-bool writewhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& message)
-{
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        message = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::error_code error;
-    if (std::fclose(file) != 0 || !written ||
-        (std::filesystem::rename(temporary, path, error), static_cast<bool>(error))) {
-        std::remove(temporary.c_str());
-        message = "could not write '" + path + "'";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool writesnapshot(const snapshotrequest& request, std::string& message)
@@ -68,12 +45,12 @@ bool writesnapshot(const snapshotrequest& request, std::string& message)
     const std::vector<unsigned char> pixels = readframe(request.width, request.height);
     DestroyFont();
     closeoffscreen();
-    const std::vector<unsigned char> png = encodepng(pixels, request.width, request.height);
+    const std::string png = encodepng(pixels, request.width, request.height);
     if (png.empty()) {
         message = "--snapshot: the PNG encoder failed";
         return false;
     }
-    if (!writewhole(request.path, png, why)) {
+    if (!writewhole(request.path, png, filemode::binary, why)) {
         message = "--snapshot: " + why;
         return false;
     }

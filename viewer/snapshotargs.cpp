@@ -1,12 +1,11 @@
 // The two options read by hand, the size checked side by side.
 #include "viewer/snapshotargs.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
+
+#include "storage/wholefile.h"
 
 namespace {
 
@@ -78,18 +77,9 @@ bool readsnapshotsize(const std::string& text, int& width, int& height, std::str
 
 bool checksnapshotpath(const std::string& path, std::string& message)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        message = "--snapshot: '" + path + "' is a directory";
-        return false;
-    }
-    const std::string temporary = path + ".tmp";
-    std::FILE* probe = std::fopen(temporary.c_str(), "wb");
-    if (!probe) {
-        message = "--snapshot: cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    std::fclose(probe);
-    std::remove(temporary.c_str());
-    return true;
+    std::string why;
+    if (checkwhole(path, why))
+        return true;
+    message = "--snapshot: " + why;
+    return false;
 }

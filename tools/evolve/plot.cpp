@@ -35,8 +35,7 @@ constexpr double legendwidth = 190.0;
 
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* out = static_cast<std::vector<unsigned char>*>(closure);
-    out->insert(out->end(), data, data + length);
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -190,7 +189,7 @@ void drawchart(cairo_t* cr, const plotseries& series, const plotpage& page)
 
 // Both surfaces draw the same; PNG bytes come out once drawn, SVG bytes as it is finished.
 // Out is empty if anything failed.
-void render(cairo_surface_t* surface, const plotseries& series, const plotpage& page, std::vector<unsigned char>& out)
+void render(cairo_surface_t* surface, const plotseries& series, const plotpage& page, std::string& out)
 {
     cairo_t* cr = cairo_create(surface);
     drawchart(cr, series, page);
@@ -215,9 +214,9 @@ bool wantssvg(const std::string& path)
     return end == ".svg";
 }
 
-std::vector<unsigned char> drawplot(const plotseries& series, const plotpage& page)
+std::string drawplot(const plotseries& series, const plotpage& page)
 {
-    std::vector<unsigned char> out;
+    std::string out;
     if (page.svg) {
         cairo_surface_t* surface = cairo_svg_surface_create_for_stream(append, &out, page.width, page.height);
         cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "tools/evolve/plotseries.h"
 
@@ -19,4 +18,4 @@ struct plotpage {
 bool wantssvg(const std::string& path);
 
 // The chart's file; empty if cairo failed.
-std::vector<unsigned char> drawplot(const plotseries& series, const plotpage& page);
+std::string drawplot(const plotseries& series, const plotpage& page);

@@ -4,6 +4,7 @@
 
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "tools/evolve/history.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ void addplotpoint(plotseries& series, const plotpoint& point)
     series.points.push_back(point);
 }
 
-// After a generation, records 500 to 999 still carry the fit values of the evaluation they
-// replaced, so the fitness of all 1000 records is exactly that evaluation's.
+// The same figures the history's row has.
 plotpoint currentplotpoint()
 {
     plotpoint point;
@@ -52,9 +52,6 @@ plotpoint currentplotpoint()
     point.anglefit = ranked[1];
     point.lengthfit = ranked[2];
     point.best = chromes[0].fitness;
-    double sum = 0.0;
-    for (const chrome& c : chromes)
-        sum += c.fitness;
-    point.mean = sum / population;
+    point.mean = currentfigures().mean;
     return point;
 }

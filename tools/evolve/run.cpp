@@ -3,19 +3,25 @@
 #include "tools/evolve/run.h"
 
 #include <chrono>
-#include <ctime>
+#include <cstdio>
+#include <random>
 #include <system_error>
 
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "engine/populationfile.h"
+#include "engine/random.h"
 #include "engine/restart.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
+#include "tools/evolve/interrupt.h"
 #include "tools/evolve/objfile.h"
+#include "tools/evolve/outputfile.h"
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
+#include "tools/evolve/summary.h"
 
 namespace {
 
@@ -24,14 +30,20 @@ struct namedoutput {
     const std::string* path;
 };
 
+std::vector<namedoutput> outputsof(const evolveoptions& options)
+{
+    return {{"--dump", &options.dump},       {"--history", &options.history}, {"--obj", &options.obj},
+            {"--summary", &options.summary}, {"--save", &options.save},       {"--checkpoint", &options.checkpoint},
+            {"--plot", &options.plot}};
+}
+
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
-    const namedoutput outputs[] = {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj},
-                                   {"--plot", &options.plot}};
-    for (int i = 0; i < 4; ++i) {
+    const std::vector<namedoutput> outputs = outputsof(options);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path->empty())
             continue;
-        for (int j = 0; j < i; ++j)
+        for (std::size_t j = 0; j < i; ++j)
             if (!outputs[j].path->empty() && samefile(*outputs[i].path, *outputs[j].path)) {
                 message = std::string(outputs[i].option) + ": '" + *outputs[i].path + "' is also the file of " +
                           outputs[j].option;
@@ -40,11 +52,49 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
     }
     std::string why;
     for (const namedoutput& output : outputs)
-        if (!output.path->empty() && !probeoutput(*output.path, why)) {
+        if (!output.path->empty() && !checkwhole(*output.path, why)) {
             message = std::string(output.option) + ": " + why;
             return false;
         }
     return true;
+}
+
+// Writes one output whole through write(file); a failure adds "option: reason".
+template <typename Write>
+void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
+{
+    if (path.empty())
+        return;
+    wholefile out;
+    std::string why;
+    if (!openwhole(out, path, filemode::text, why)) {
+        failures.push_back(std::string(option) + ": " + why);
+        return;
+    }
+    write(out.file);
+    if (!commitwhole(out, why))
+        failures.push_back(std::string(option) + ": " + why);
+}
+
+void applysettings(const evolveoptions& options)
+{
+    if (options.offset)
+        length = *options.offset;
+    if (options.mutation)
+        mutation = *options.mutation;
+    if (options.anglefactor) {
+        factor_angle = *options.anglefactor;
+        factor_length = 1.0 - factor_angle;
+    }
+    if (options.lengthfactor) {
+        factor_length = *options.lengthfactor;
+        if (!options.anglefactor)
+            factor_angle = 1.0 - factor_length;
+    }
+    if (options.cross)
+        cross = *options.cross;
+    if (options.mutants)
+        mutants = *options.mutants;
 }
 
 // Enough points for a smooth curve across any picture width, in about 100 KB.
@@ -58,8 +108,9 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     page.height = options.plotheight;
     page.svg = wantssvg(options.plot);
     char line[256];
-    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, %d generation%s%s", run.seed, options.generations,
-                  options.generations == 1 ? "" : "s", options.randomize ? " from a randomized population" : "");
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
+                  run.started + run.done, options.randomize ? ", randomized first" : "",
+                  run.interrupted ? " (interrupted)" : "");
     page.title = line;
     std::snprintf(line, sizeof line,
                   "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", length,
@@ -68,41 +119,22 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     return page;
 }
 
-bool writeplot(const evolveoptions& options, const evolverun& run, std::string& failure)
+void writeplot(const evolveoptions& options, const evolverun& run, std::vector<std::string>& failures)
 {
-    const std::vector<unsigned char> bytes = drawplot(run.plot, plotpageof(options, run));
-    if (bytes.empty()) {
-        failure = "--plot: could not draw the chart";
-        return false;
-    }
-    outputfile out;
+    const std::string bytes = drawplot(run.plot, plotpageof(options, run));
     std::string why;
-    if (!openoutput(out, options.plot, why)) {
-        failure = "--plot: " + why;
-        return false;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), out.file);
-    if (!commitoutput(out)) {
-        failure = "--plot: could not write '" + options.plot + "'";
-        return false;
-    }
-    return true;
+    if (bytes.empty())
+        failures.push_back("--plot: cairo could not draw the chart");
+    else if (!writewhole(options.plot, bytes, filemode::binary, why))
+        failures.push_back("--plot: " + why);
 }
 
-void applysettings(const evolveoptions& options)
+// A checkpoint that cannot be written is reported at once and the run goes on.
+void writecheckpoint(const evolveoptions& options, evolverun& run)
 {
-    if (options.offset)
-        length = *options.offset;
-    if (options.mutation)
-        mutation = *options.mutation;
-    if (options.anglefactor) {
-        factor_angle = *options.anglefactor;
-        factor_length = 1.0 - factor_angle;
-    }
-    if (options.cross)
-        cross = *options.cross;
-    if (options.mutants)
-        mutants = *options.mutants;
+    std::string why;
+    if (!savepopulation(options.checkpoint, run.seed, why))
+        run.failures.push_back("--checkpoint: " + why);
 }
 
 }  // namespace
@@ -118,14 +150,25 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     if (!checkoutputs(options, message))
         return false;
     std::string why;
+    if (!options.load.empty()) {
+        if (!readpopulation(options.load, run.loaded, why)) {
+            message = "--load: " + why;
+            return false;
+        }
+    }
     if (!options.history.empty()) {
-        if (!openoutput(run.history, options.history, why)) {
+        if (!openwhole(run.history, options.history, filemode::text, why)) {
             message = "--history: " + why;
             return false;
         }
         writehistoryheader(run.history.file);
     }
-    run.seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    if (options.seed)
+        run.seed = *options.seed;
+    else if (!options.load.empty())
+        run.seed = run.loaded.seed;
+    else
+        run.seed = std::random_device{}();
     if (!options.plot.empty())
         run.plot = makeplotseries(plotcapacity);
     return true;
@@ -134,58 +177,78 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     restart(run.seed);
+    if (!options.load.empty())
+        applypopulation(run.loaded);
+    if (options.seed)
+        seedrandom(run.seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();
+    run.started = iterations;
 
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed);
     std::FILE* const history = run.history.file;
+    if (history)
+        writehistoryrow(history);
+    const bool plotted = !options.plot.empty();
+    if (plotted)
+        addplotpoint(run.plot, currentplotpoint());
     const auto start = std::chrono::steady_clock::now();
-    for (int done = 1; done <= options.generations; ++done) {
+    for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
-        if (history)
+        run.done += 1;
+        if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);
-        if (!options.plot.empty())
+        if (plotted)
             addplotpoint(run.plot, currentplotpoint());
+        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
+            writecheckpoint(options, run);
         if (bar.shown)
-            showprogress(bar, done);
+            showprogress(bar, run.done);
     }
+    run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
 }
 
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
-    std::vector<std::string> failures;
-    if (!options.dump.empty() && !dumpdatato(options.dump.c_str()))
-        failures.push_back("--dump: could not write '" + options.dump + "'");
-    if (run.history.file && !commitoutput(run.history))
-        failures.push_back("--history: could not write '" + options.history + "'");
-    if (!options.obj.empty()) {
-        outputfile obj;
-        std::string why;
-        if (!openoutput(obj, options.obj, why)) {
-            failures.push_back("--obj: " + why);
-        } else {
-            writeobj(obj.file, objheader{run.seed, options.generations}, options.objall);
-            if (!commitoutput(obj))
-                failures.push_back("--obj: could not write '" + options.obj + "'");
-        }
-    }
-    std::string failure;
-    if (!options.plot.empty() && !writeplot(options, run, failure))
-        failures.push_back(failure);
+    std::vector<std::string> failures = run.failures;
+    writeoutput("--dump", options.dump, writedump, failures);
+    std::string why;
+    if (run.history.file && !commitwhole(run.history, why))
+        failures.push_back("--history: " + why);
+    const objheader header{run.seed, run.done};
+    writeoutput("--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
+    if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
+        failures.push_back("--save: " + why);
+    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
+    writeoutput("--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
+    if (!options.plot.empty())
+        writeplot(options, run, failures);
     return failures;
+}
+
+std::FILE* summarystream(const evolveoptions& options)
+{
+    for (const namedoutput& output : outputsof(options))
+        if (*output.path == "-")
+            return stderr;
+    return stdout;
 }
 
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run)
 {
-    const double rate = run.seconds > 0.0 ? options.generations / run.seconds : 0.0;
+    const double rate = run.seconds > 0.0 ? run.done / run.seconds : 0.0;
     const chrome& best = chromes[0];
     std::fprintf(out,
                  "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
-                 "lengthfit %.8f\n",
-                 run.seed, options.generations, options.generations == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit, best.lengthfit);
+                 "lengthfit %.8f",
+                 run.seed, run.done, run.done == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit,
+                 best.lengthfit);
+    if (run.interrupted)
+        std::fprintf(out, "; interrupted at generation %d of %d", run.done, options.generations);
+    std::fputc('\n', out);
 }

@@ -7,28 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "engine/populationfile.h"
+#include "storage/wholefile.h"
 #include "tools/evolve/options.h"
-#include "tools/evolve/outputfile.h"
 #include "tools/evolve/plotseries.h"
 
 struct evolverun {
     std::uint32_t seed = 0;
-    outputfile history;    // open while the generations run, when asked for
+    savedrun loaded;       // the --load file, checked before the work starts
+    wholefile history;     // open while the generations run, when asked for
+    int started = 0;       // the iteration count the run started from
+    int done = 0;          // generations completed
+    int interrupted = 0;   // the signal that stopped the run early, or 0
     double seconds = 0.0;  // time the generations took
-    plotseries plot;       // fed while the generations run, when a plot is asked for
+    std::vector<std::string> failures;  // checkpoints that could not be written
+    plotseries plot;                    // fed while the generations run, when a plot is asked for
 };
 
 // Everything that can fail before the work starts: the evaluation threads, every output
-// file (each must be writable and all distinct), the seed from the clock when none is
-// given. False with one line naming the option at fault.
+// file (each must be writable and all distinct), the --load file (read and checked
+// whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
 // From the start-up state, so that a run is the same in a fresh process or after another:
-// seed, settings, randomize if asked, then the generations, each adding its history row.
+// the loaded run if any, seed (unless a loaded run's random state goes on), settings,
+// randomize if asked, then the generations, each adding its history row and checkpoint.
+// An interrupt ends it after the generation it is in.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
-// The dump, the history, the OBJ file and the plot, each when asked for; one line per failure.
+// The dump, the history, the OBJ file, the population, the summary and the plot, each
+// when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// Where the one-line summary goes: stdout, or stderr when an output is standard output.
+std::FILE* summarystream(const evolveoptions& options);
 
 // One line: the seed, the generations and their speed, and the best record's fit values.
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/fitness.h"
+#include "engine/populationfile.h"
 #include "engine/random.h"
 #include "geometry/shapes.h"
 #include "viewer/frame.h"
@@ -43,18 +44,27 @@ int runloop()
     }
 }
 
-// No window and no display: one frame of the start-up state into the file.
-int snapshot(const snapshotrequest& request)
+int complain(const std::string& message, int code)
+{
+    std::fprintf(stderr, "formwright: %s\n", message.c_str());
+    return code;
+}
+
+// No window and no display: one frame of the start-up state, or of a saved run, into
+// the file.
+int snapshot(const snapshotargs& args)
 {
     std::string message;
-    if (!checksnapshotpath(request.path, message)) {
-        std::fprintf(stderr, "formwright: %s\n", message.c_str());
-        return 2;
+    if (!checksnapshotpath(args.request.path, message))
+        return complain(message, 2);
+    if (!args.load.empty()) {
+        savedrun saved;
+        if (!readpopulation(args.load, saved, message))
+            return complain("--load: " + message, 2);
+        applypopulation(saved);
     }
-    if (!writesnapshot(request, message)) {
-        std::fprintf(stderr, "formwright: %s\n", message.c_str());
-        return 1;
-    }
+    if (!writesnapshot(args.request, message))
+        return complain(message, 1);
     return 0;
 }
 
@@ -64,17 +74,15 @@ int main(int argc, char** argv)
 {
     snapshotargs args;
     std::string message;
-    if (!parsesnapshotargs(argc, argv, args, message)) {
-        std::fprintf(stderr, "formwright: %s\n", message.c_str());
-        return 2;
-    }
+    if (!parsesnapshotargs(argc, argv, args, message))
+        return complain(message, 2);
     seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
     if (args.wanted)
-        return snapshot(args.request);
+        return snapshot(args);
     if (!readdesktop(screen) || !openwindow(screen, true))
         return failstartup();
     EnableOpenGL();

@@ -23,12 +23,12 @@ bool readside(const char* first, const char* last, int& side)
 bool parsesnapshotargs(int argc, const char* const* argv, snapshotargs& args, std::string& message)
 {
     std::string size;
-    bool sizegiven = false;
+    bool sizegiven = false, loadgiven = false;
     for (int k = 1; k < argc; ++k) {
         const std::string argument = argv[k];
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (name != "--snapshot" && name != "--size") {
+        if (name != "--snapshot" && name != "--size" && name != "--load") {
             message = (argument.size() > 1 && argument[0] == '-' ? "unknown option '" : "unexpected argument '") +
                       argument + "'";
             return false;
@@ -45,6 +45,9 @@ bool parsesnapshotargs(int argc, const char* const* argv, snapshotargs& args, st
         if (name == "--snapshot") {
             args.wanted = true;
             args.request.path = value;
+        } else if (name == "--load") {
+            loadgiven = true;
+            args.load = value;
         } else {
             sizegiven = true;
             size = value;
@@ -52,6 +55,10 @@ bool parsesnapshotargs(int argc, const char* const* argv, snapshotargs& args, st
     }
     if (args.wanted && args.request.path.empty()) {
         message = "--snapshot: needs a value";
+        return false;
+    }
+    if (loadgiven && (args.load.empty() || !args.wanted)) {
+        message = args.load.empty() ? "--load: needs a value" : "--load: needs --snapshot FILE";
         return false;
     }
     if (!sizegiven)

@@ -1,5 +1,5 @@
-// The window program's command line as far as the snapshot needs it: --snapshot FILE and
-// --size WxH. Any other argument is refused.
+// The window program's command line as far as the snapshot needs it: --snapshot FILE,
+// --size WxH and --load FILE. Any other argument is refused.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 struct snapshotargs {
     bool wanted = false;  // --snapshot given
     snapshotrequest request;
+    std::string load;  // a population file to draw, or empty for the start-up state
 };
 
 // False with one line naming the argument at fault.

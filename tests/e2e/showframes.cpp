@@ -1,10 +1,13 @@
 // The window program's start, shown in its real window for a screenshot: the key-free
-// start-up state, N frames drawn (default 1) without the loop's generations, then held
-// until the window is closed or the process is ended. Prints "shown" once the frames are up.
+// start-up state or a saved run, N frames drawn (default 1) without the loop's
+// generations, then held until the window is closed or the process is ended. Prints
+// "shown" once the frames are up. Usage: showframes [N [POPULATION-FILE]]
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/fitness.h"
+#include "engine/populationfile.h"
 #include "geometry/shapes.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
@@ -16,6 +19,15 @@ int main(int argc, char** argv)
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1;
     setevalthreads(1);
     initnormals();
+    if (argc > 2) {
+        savedrun saved;
+        std::string why;
+        if (!readpopulation(argv[2], saved, why)) {
+            std::fprintf(stderr, "showframes: %s\n", why.c_str());
+            return 1;
+        }
+        applypopulation(saved);
+    }
     if (!readdesktop(screen) || !openwindow(screen, true)) {
         std::fprintf(stderr, "showframes: %s\n", platformerror());
         return 1;

@@ -9,13 +9,14 @@
 #include "engine/populationfile.h"
 #include "engine/random.h"
 #include "geometry/shapes.h"
+#include "storage/wholefile.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/keys.h"
+#include "viewer/options.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
 #include "viewer/snapshot.h"
-#include "viewer/snapshotargs.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int failstartup()
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
 // delays the picture, never a command.
-int runloop()
+int runloop(int generationsperframe)
 {
     for (;;) {
         windowmessage message;
@@ -39,9 +40,44 @@ int runloop()
             continue;
         }
         drawframe();
-        endframe();
+        endframe(generationsperframe);
         sleepms(1);
     }
+}
+
+// Everything but the window is settled first: a bad command line opens none.
+int readcommandline(int argc, char** argv, vieweroptions& options)
+{
+    std::string message;
+    switch (parsecommandline(argc, argv, options, message)) {
+    case commandresult::help:
+        printhelp(stdout);
+        return 0;
+    case commandresult::version:
+        printversion(stdout);
+        return 0;
+    case commandresult::bad:
+        std::fprintf(stderr, "formwright: %s. Try 'formwright --help'\n", message.c_str());
+        return 2;
+    case commandresult::run:
+        break;
+    }
+    return -1;
+}
+
+// Full screen the window covers the desktop and is made top-most; an ordinary window
+// takes the size asked for, and the drawing area the window manager gives it.
+bool openmainwindow(const vieweroptions& options)
+{
+    if (!readdesktop(screen))
+        return false;
+    if (!options.windowed)
+        return openwindow(screen, true);
+    screen = {0, 0, options.width, options.height};
+    if (!openwindow(screen, true, windowstyle::windowed))
+        return false;
+    screen = clientarea();
+    return true;
 }
 
 int complain(const std::string& message, int code)
@@ -52,18 +88,18 @@ int complain(const std::string& message, int code)
 
 // No window and no display: one frame of the start-up state, or of a saved run, into
 // the file.
-int snapshot(const snapshotargs& args)
+int snapshot(const vieweroptions& options)
 {
     std::string message;
-    if (!checksnapshotpath(args.request.path, message))
-        return complain(message, 2);
-    if (!args.load.empty()) {
+    if (!checkwhole(options.snapshot, message))
+        return complain("--snapshot: " + message, 2);
+    if (!options.load.empty()) {
         savedrun saved;
-        if (!readpopulation(args.load, saved, message))
+        if (!readpopulation(options.load, saved, message))
             return complain("--load: " + message, 2);
         applypopulation(saved);
     }
-    if (!writesnapshot(args.request, message))
+    if (!writesnapshot({options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
         return complain(message, 1);
     return 0;
 }
@@ -72,22 +108,22 @@ int snapshot(const snapshotargs& args)
 
 int main(int argc, char** argv)
 {
-    snapshotargs args;
-    std::string message;
-    if (!parsesnapshotargs(argc, argv, args, message))
-        return complain(message, 2);
+    vieweroptions options;
+    if (const int code = readcommandline(argc, argv, options); code >= 0)
+        return code;
     seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
-    if (args.wanted)
-        return snapshot(args);
-    if (!readdesktop(screen) || !openwindow(screen, true))
+    if (!options.snapshot.empty())
+        return snapshot(options);
+    if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
-    placetopmost(screen);
-    const int code = runloop();
+    if (!options.windowed)
+        placetopmost(screen);
+    const int code = runloop(options.generationsperframe);
     DisableOpenGL();
     closewindow();
     return code;

@@ -31,9 +31,9 @@ void renderframe()
     glFlush();
 }
 
-void endframe()
+void endframe(int generations)
 {
-    if (animation)
+    for (int i = 0; animation && i < generations; ++i)
         nextgeneration();
     updatetext();
 }

@@ -9,8 +9,8 @@ void drawframe();
 // and what a snapshot reads back.
 void renderframe();
 
-// After the swap: one generation while animation is set, then updatetext.
-void endframe();
+// After the swap: the given number of generations while animation is set, then updatetext.
+void endframe(int generations = 1);
 
 // A hook called at the end of every frame and after B and N; it does nothing.
 void updatetext();

@@ -63,7 +63,7 @@ def probe_nodisplay(program, _, __, workdir):
 def probe_sizes(program, _, __, workdir):
     # Landscape and portrait, small and large: the viewport, the aspect ratio and the
     # panels' column all follow the size.
-    for size in [(640, 480), (480, 640), (1600, 1200), (64, 48)]:
+    for size in [(640, 480), (480, 640), (1600, 1200), (100, 100)]:
         name = "%dx%d.png" % size
         code, errors = snapshot(program, workdir, "--snapshot", name, "--size", "%dx%d" % size)
         check(code == 0, "--size %dx%d: exit code %d: %s" % (size + (code, errors)))
@@ -84,7 +84,7 @@ def probe_errors(program, _, __, workdir):
     cases = [
         (["--size", "640x480"], "--size"),
         (["--snapshot", "a.png", "--size", "640"], "--size"),
-        (["--snapshot", "a.png", "--size", "0x480"], "--size"),
+        (["--snapshot", "a.png", "--size", "99x480"], "--size"),
         (["--snapshot", "a.png", "--size", "640x-1"], "--size"),
         (["--snapshot", "a.png", "--size", "16385x480"], "--size"),
         (["--snapshot", "a.png", "--size", "640x480x2"], "--size"),

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/fitness.h"
+#include "engine/populationfile.h"
 #include "engine/random.h"
 #include "geometry/shapes.h"
+#include "storage/wholefile.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/keys.h"
@@ -14,13 +16,9 @@
 #include "viewer/platform.h"
 #include "viewer/screen.h"
 #include "viewer/session.h"
+#include "viewer/snapshot.h"
 
 namespace {
-
-void complain(const std::string& message)
-{
-    std::fprintf(stderr, "formwright: %s\n", message.c_str());
-}
 
 int failstartup()
 {
@@ -82,6 +80,30 @@ bool openmainwindow(const vieweroptions& options)
     return true;
 }
 
+int complain(const std::string& message, int code)
+{
+    std::fprintf(stderr, "formwright: %s\n", message.c_str());
+    return code;
+}
+
+// No window and no display: one frame of the start-up state, or of a saved run, into
+// the file.
+int snapshot(const vieweroptions& options)
+{
+    std::string message;
+    if (!checkwhole(options.snapshot, message))
+        return complain("--snapshot: " + message, 2);
+    if (!options.load.empty()) {
+        savedrun saved;
+        if (!readpopulation(options.load, saved, message))
+            return complain("--load: " + message, 2);
+        applypopulation(saved);
+    }
+    if (!writesnapshot({options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
+        return complain(message, 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,16 +111,16 @@ int main(int argc, char** argv)
     vieweroptions options;
     if (const int code = readcommandline(argc, argv, options); code >= 0)
         return code;
-    std::uint32_t seed = 0;
-    std::string message;
-    if (!startsession(options, seed, message)) {
-        complain(message);
-        return 2;
-    }
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
+    if (!options.snapshot.empty())
+        return snapshot(options);
+    std::uint32_t seed = 0;
+    std::string message;
+    if (!startsession(options, seed, message))
+        return complain(message, 2);
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
@@ -107,9 +129,7 @@ int main(int argc, char** argv)
     const int code = runloop(options.generationsperframe);
     DisableOpenGL();
     closewindow();
-    if (!endsession(options, seed, message)) {
-        complain(message);
-        return 1;
-    }
+    if (!endsession(options, seed, message))
+        return complain(message, 1);
     return code;
 }

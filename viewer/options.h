@@ -14,6 +14,9 @@ struct vieweroptions {
     int generationsperframe = 1;     // while evolution runs
     std::optional<std::uint32_t> seed;  // unset: the clock, or a loaded run's random state
     std::string load, saveonexit;       // population files; empty: not asked for
+    std::string snapshot;            // a PNG to draw one frame into, with no window; empty: none
+    // The snapshot's size: a common desktop's, and the test servers' screen.
+    int snapshotwidth = 1024, snapshotheight = 768;
 };
 
 enum class commandresult { run, help, version, bad };

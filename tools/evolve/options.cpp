@@ -17,7 +17,7 @@ namespace {
 struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
     std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery;
-    bool randomize = false, objall = false, help = false, version = false;
+    bool randomize = false, objall = false, help = false, version = false, quiet = false;
 };
 
 // Shortest form of a bound for a message: 0, 100, 0.5.
@@ -110,6 +110,7 @@ void declare(CLI::App& app, rawoptions& raw)
     text("--checkpoint-every", raw.checkpointevery);
     text("--history-every", raw.historyevery);
     app.add_flag("--obj-all", raw.objall);
+    app.add_flag("-q,--quiet", raw.quiet);
     app.add_flag("-h,--help", raw.help);
     app.add_flag("-V,--version", raw.version);
 }
@@ -184,6 +185,7 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
         options.seed = static_cast<std::uint32_t>(whole);
     }
     options.randomize = raw.randomize;
+    options.quiet = raw.quiet;
     if (app.count("--threads") > 0) {
         if (!readinteger("--threads", raw.threads, 1, maxthreads, whole, message))
             return false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and the engine tests with MinGW-w64 into build-win32,
-# builds the Linux formwright-evolve that the dump is compared with into build-win32-linux,
+# builds the Linux formwright-evolve that the dump is compared with and the close-request
+# sender into build-win32-linux,
 # and runs the engine tests and the end-to-end tests under Wine in a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,12 +40,13 @@ cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Re
   -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR="$headeronly/share/cmake/CLI11" \
   -Dnlohmann_json_DIR="$headeronly/share/cmake/nlohmann_json" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$cross" -j "$jobs" --target formwright engine_tests
-x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -Wall -Wextra -Werror -static \
-  -o "$cross/findwindow.exe" tests/win32/findwindow.cpp
+cmake --build "$cross" -j "$jobs" --target formwright engine_tests findwindow
 
-cmake -S . -B build-win32-linux -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
-  -DFORMWRIGHT_TESTS=OFF -DFORMWRIGHT_BENCH=OFF >/dev/null
-cmake --build build-win32-linux -j "$jobs" --target formwright-evolve
+# The Linux side: formwright-evolve writes the dumps the program's are compared with,
+# wm_close sends the window manager's close request.
+linux=build-win32-linux
+cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
+  -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF >/dev/null
+cmake --build "$linux" -j "$jobs" --target formwright-evolve wm_close
 
-scripts/with-xvfb.sh tests/win32/run-under-wine.sh "$top/$cross" "$top/build-win32-linux/formwright-evolve"
+scripts/with-xvfb.sh tests/win32/run-under-wine.sh "$top/$cross" "$top/$linux"

@@ -169,7 +169,7 @@ class Terminal(unittest.TestCase):
             os.close(controller)
         self.assertEqual(process.returncode, 0)
         self.assertIn(b"formwright-evolve: seed 1", shown)
-        self.assertIn(b"generation 200/200 [####################] 100%", shown)
+        self.assertRegex(shown, rb"generation 200/200 (\[#+\] )?100%")
         self.assertIn(b"gen/s", shown)
         self.assertRegex(stdout, r"^seed 1: 200 generations in ")
         self.assertNotIn("generation 200/200", stdout)

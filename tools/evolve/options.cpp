@@ -19,7 +19,7 @@ namespace {
 struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
     std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery, plot, plotsize;
-    bool randomize = false, objall = false, help = false, version = false;
+    bool randomize = false, objall = false, help = false, version = false, quiet = false;
 };
 
 // Shortest form of a bound for a message: 0, 100, 0.5.
@@ -114,6 +114,7 @@ void declare(CLI::App& app, rawoptions& raw)
     app.add_flag("--obj-all", raw.objall);
     text("-p,--plot", raw.plot);
     text("--plot-size", raw.plotsize);
+    app.add_flag("-q,--quiet", raw.quiet);
     app.add_flag("-h,--help", raw.help);
     app.add_flag("-V,--version", raw.version);
 }
@@ -209,6 +210,7 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
         options.seed = static_cast<std::uint32_t>(whole);
     }
     options.randomize = raw.randomize;
+    options.quiet = raw.quiet;
     if (app.count("--threads") > 0 && raw.threads == "auto") {
         options.threads = availablecpus();
     } else if (app.count("--threads") > 0) {

@@ -74,9 +74,7 @@ TEST_F(PopulationFile, RoundTripIsBitForBit)
     take(before);
     const std::string text = populationtext(4242);
 
-    resetengine();
-    resetsettings();
-    seedrandom(1);
+    restart(1);
     savedrun run;
     std::string why;
     ASSERT_TRUE(parsepopulation(text, run, why)) << why;

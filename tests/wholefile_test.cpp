@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,10 +47,12 @@ std::set<std::string> listing(const fs::path& dir)
 
 class WholeFile : public ::testing::Test {
 protected:
+    // A folder per test and per run, so that builds testing at the same time never share one.
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
-              ("formwright-wholefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("formwright-wholefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(std::random_device{}()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -12,12 +12,9 @@
 
 #include "engine/fitness.h"
 #include "engine/random.h"
+#include "geometry/about.h"
 #include "geometry/settings.h"
 #include "storage/wholefile.h"
-
-#ifndef FORMWRIGHT_VERSION
-#define FORMWRIGHT_VERSION "unknown"
-#endif
 
 using nlohmann::json;
 
@@ -253,7 +250,7 @@ std::string populationtext(std::uint32_t seed)
 {
     const json doc = {{"format", formatname},
                       {"version", populationfileversion},
-                      {"program", FORMWRIGHT_VERSION},
+                      {"program", formwrightversion},
                       {"seed", seed},
                       {"iterations", iterations},
                       {"random_state", randomstate()},

@@ -4,12 +4,9 @@
 
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "geometry/about.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
-
-#ifndef FORMWRIGHT_VERSION
-#define FORMWRIGHT_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -81,7 +78,7 @@ void writetarget(std::FILE* file, objcounts& counts)
 void writeobj(std::FILE* file, const objheader& header, bool all)
 {
     std::fprintf(file, "# formwright-evolve %s: best individual after %d generations from seed %u (generation %d)\n",
-                 FORMWRIGHT_VERSION, header.generations, header.seed, iterations);
+                 formwrightversion, header.generations, header.seed, iterations);
     std::fprintf(file, "# settings: offset %.17g mutation %d angle-factor %.17g length-factor %.17g cross %s mutate %s\n",
                  length, mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
     std::fputs("# faces keep the program's corner order; vn is the right-hand-rule normal of it\n", file);

@@ -5,11 +5,8 @@
 
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "geometry/about.h"
 #include "geometry/settings.h"
-
-#ifndef FORMWRIGHT_VERSION
-#define FORMWRIGHT_VERSION "unknown"
-#endif
 
 void writesummary(std::FILE* file, const runsummary& run)
 {
@@ -17,7 +14,7 @@ void writesummary(std::FILE* file, const runsummary& run)
     const chrome& best = chromes[0];
     const json doc = {
         {"program", "formwright-evolve"},
-        {"version", FORMWRIGHT_VERSION},
+        {"version", formwrightversion},
         {"seed", run.seed},
         {"settings",
          {{"offset", length},

@@ -7,10 +7,9 @@
 #include "engine/lanes.h"
 #include "geometry/settings.h"
 
-// fresh[k]: the record in slot k holds the values evaluation with the remembered
+// cache.fresh[k]: the record in slot k holds the values evaluation with the remembered
 // settings gives. Settings that differ from the remembered ones make every slot stale.
-static bool fresh[population];
-static double lastlength, lastfactor_angle, lastfactor_length;
+static fitcachestate cache;
 
 void evalstale()
 {
@@ -25,30 +24,46 @@ static bool samebits(double a, double b)
 
 int takestale(chrome** list)
 {
-    if (!samebits(length, lastlength) || !samebits(factor_angle, lastfactor_angle) ||
-        !samebits(factor_length, lastfactor_length)) {
+    if (!samebits(length, cache.length) || !samebits(factor_angle, cache.factor_angle) ||
+        !samebits(factor_length, cache.factor_length)) {
         invalidatefits();
-        lastlength = length;
-        lastfactor_angle = factor_angle;
-        lastfactor_length = factor_length;
+        cache.length = length;
+        cache.factor_angle = factor_angle;
+        cache.factor_length = factor_length;
     }
     int count = 0;
     for (int k = 0; k < population; ++k)
-        if (!fresh[k]) {
+        if (!cache.fresh[k]) {
             list[count++] = &chromes[k];
-            fresh[k] = true;
+            cache.fresh[k] = true;
         }
+    cache.evaluated = count;
     return count;
+}
+
+fitcachestate fitcachenow()
+{
+    return cache;
+}
+
+void restorefitcache(const fitcachestate& state)
+{
+    cache = state;
+}
+
+int lastevaluated()
+{
+    return cache.evaluated;
 }
 
 void invalidatefit(int slot)
 {
-    fresh[slot] = false;
+    cache.fresh[slot] = false;
 }
 
 void invalidatefits()
 {
-    for (bool& f : fresh)
+    for (bool& f : cache.fresh)
         f = false;
 }
 
@@ -56,6 +71,6 @@ void permutefits(const int* from)
 {
     bool moved[population];
     for (int k = 0; k < population; ++k)
-        moved[k] = fresh[from[k]];
-    std::memcpy(fresh, moved, sizeof fresh);
+        moved[k] = cache.fresh[from[k]];
+    std::memcpy(cache.fresh, moved, sizeof cache.fresh);
 }

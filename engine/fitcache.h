@@ -18,6 +18,21 @@ int takestale(chrome** list);
 void invalidatefit(int slot);
 void invalidatefits();
 
+// What the cache knows: which slots hold good values, the settings they were computed
+// with, and how many records the last evaluation computed. Saved with a population, it
+// lets a resumed run evaluate exactly the records an unbroken run would.
+struct fitcachestate {
+    bool fresh[population] = {};
+    double length = 0.0, factor_angle = 0.0, factor_length = 0.0;
+    int evaluated = 0;
+};
+fitcachestate fitcachenow();
+void restorefitcache(const fitcachestate& state);
+
+// Records the last evaluation computed: 1000 for the first generation or after a change
+// of length or a weight, otherwise the children bred since.
+int lastevaluated();
+
 // Reorders the per-slot evaluation marks the way a sort reordered the records:
 // the record now at slot k came from slot from[k].
 void permutefits(const int* from);

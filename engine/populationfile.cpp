@@ -86,6 +86,19 @@ json recordsdocument()
             {"genes", genes}};
 }
 
+json fitcachedocument()
+{
+    const fitcachestate state = fitcachenow();
+    json fresh = json::array();
+    for (bool f : state.fresh)
+        fresh.push_back(f);
+    return {{"fresh", fresh},
+            {"length", hexof(state.length)},
+            {"factor_angle", hexof(state.factor_angle)},
+            {"factor_length", hexof(state.factor_length)},
+            {"evaluated", state.evaluated}};
+}
+
 // Checks on the parsed document; each failure throws the one line the user reads.
 struct badfile {
     std::string what;
@@ -221,6 +234,18 @@ void readrecords(const json& r, savedrun& run)
     }
 }
 
+void readfitcache(const json& f, fitcachestate& state)
+{
+    onlykeys(f, {"fresh", "length", "factor_angle", "factor_length", "evaluated"}, "fit_cache");
+    const json& fresh = listof(f, "fresh", population);
+    for (int k = 0; k < population; ++k)
+        state.fresh[k] = flagof(fresh[k], "fresh");
+    state.length = realof(field(f, "length"), "length");
+    state.factor_angle = realof(field(f, "factor_angle"), "factor_angle");
+    state.factor_length = realof(field(f, "factor_length"), "factor_length");
+    state.evaluated = static_cast<int>(wholeof(field(f, "evaluated"), "evaluated", 0, population));
+}
+
 void readdocument(const json& doc, savedrun& run)
 {
     if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
@@ -228,7 +253,7 @@ void readdocument(const json& doc, savedrun& run)
     wholeof(field(doc, "version"), "version", populationfileversion, populationfileversion);
     onlykeys(doc,
              {"format", "version", "program", "seed", "iterations", "random_state", "settings", "records",
-              "history", "gindex"},
+              "history", "gindex", "fit_cache"},
              "the file");
     if (!field(doc, "program").is_string())
         refuse("'program' is not a text");
@@ -242,6 +267,7 @@ void readdocument(const json& doc, savedrun& run)
         for (int f = 0; f < 3; ++f)
             run.graph[k][f] = realof(history[3 * k + f], "history");
     run.gindex = static_cast<int>(wholeof(field(doc, "gindex"), "gindex", 0, glength - 1));
+    readfitcache(field(doc, "fit_cache"), run.fitcache);
 }
 
 }  // namespace
@@ -257,7 +283,8 @@ std::string populationtext(std::uint32_t seed)
                       {"settings", settingsdocument()},
                       {"records", recordsdocument()},
                       {"history", hexes(&graph[0][0], glength * 3)},
-                      {"gindex", gindex}};
+                      {"gindex", gindex},
+                      {"fit_cache", fitcachedocument()}};
     return doc.dump() + "\n";
 }
 
@@ -339,5 +366,5 @@ void applypopulation(const savedrun& run)
     std::memcpy(graph, run.graph, sizeof graph);
     gindex = run.gindex;
     seedrandom(run.randomstate);
-    invalidatefits();
+    restorefitcache(run.fitcache);
 }

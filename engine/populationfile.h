@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fitcache.h"
 #include "engine/generation.h"
 #include "engine/population.h"
 
@@ -26,6 +27,7 @@ struct savedrun {
     std::vector<chrome> records;
     double graph[glength][3] = {};
     int gindex = 0;
+    fitcachestate fitcache;
 };
 
 // The engine's present state and seed as the file's bytes (JSON text).
@@ -39,6 +41,6 @@ bool savepopulation(const std::string& path, std::uint32_t seed, std::string& wh
 bool readpopulation(const std::string& path, savedrun& into, std::string& why);
 bool parsepopulation(const std::string& text, savedrun& into, std::string& why);
 
-// Puts a checked run into the settings, the population, the history and the random
-// source; every record will be evaluated afresh.
+// Puts a checked run into the settings, the population, the history, the random source
+// and the fit cache, so that the run goes on evaluating exactly what it would have.
 void applypopulation(const savedrun& run);

@@ -193,18 +193,22 @@ void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line, "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
-                    "best_lengthfit,mean_fitness,sd_fitness,worst_fitness");
+                    "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations");
     std::size_t rows = 0;
     while (std::getline(in, line)) {
         ASSERT_LT(rows, history.size()) << "more rows than generations and the start";
         const std::vector<std::string> fields = split(line, ',');
-        ASSERT_EQ(fields.size(), 10u) << line;
+        ASSERT_EQ(fields.size(), 11u) << line;
         EXPECT_EQ(fields[0], std::to_string(rows));
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(real(fields[1 + k]), history[rows].ranked[k]) << "row " << rows << " field " << 1 + k;
             EXPECT_EQ(real(fields[4 + k]), history[rows].best[k]) << "row " << rows << " field " << 4 + k;
             EXPECT_EQ(real(fields[7 + k]), history[rows].spread[k]) << "row " << rows << " field " << 7 + k;
         }
+        // Nothing is evaluated before the first generation, every record in it, and from
+        // then on the children bred in the generation before.
+        const int evaluated = rows == 0 ? 0 : rows == 1 ? population : population / 2;
+        EXPECT_EQ(fields[10], std::to_string(evaluated)) << "row " << rows;
         ++rows;
     }
     EXPECT_EQ(rows, history.size());

@@ -164,6 +164,7 @@ TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
          "'genes' does not hold 174000"},
         {"mutation out of range", replaced(good, "\"mutation\":55", "\"mutation\":101"), "'mutation' is outside 0 to 100"},
         {"a missing setting", replaced(good, "\"cross\":true,", ""), "'cross' is missing"},
+        {"a fit mark too many", replaced(good, "\"fresh\":[", "\"fresh\":[true,"), "'fresh' does not hold 1000"},
         {"a key it does not know", replaced(good, "\"gindex\":", "\"extra\":1,\"gindex\":"), "unexpected 'extra'"},
     };
     for (const auto& c : cases) {

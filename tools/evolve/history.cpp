@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/fitcache.h"
 #include "engine/generation.h"
 #include "engine/population.h"
 
@@ -24,7 +25,7 @@ populationfigures currentfigures()
 void writehistoryheader(std::FILE* file)
 {
     std::fputs("generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
-               "best_lengthfit,mean_fitness,sd_fitness,worst_fitness\n",
+               "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations\n",
                file);
 }
 
@@ -33,6 +34,7 @@ void writehistoryrow(std::FILE* file)
     const double* ranked = graph[(gindex + glength - 1) % glength];
     const chrome& best = chromes[0];
     const populationfigures figures = currentfigures();
-    std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", iterations, ranked[0], ranked[1],
-                 ranked[2], best.fitness, best.anglefit, best.lengthfit, figures.mean, figures.sd, figures.worst);
+    std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d\n", iterations, ranked[0],
+                 ranked[1], ranked[2], best.fitness, best.anglefit, best.lengthfit, figures.mean, figures.sd,
+                 figures.worst, lastevaluated());
 }

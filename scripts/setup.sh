@@ -9,6 +9,7 @@ build_packages=(
   libglfw3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libcli11-dev
+  libopenmpi-dev openmpi-bin
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geometry/shapes.h"
+#include "tools/evolve/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
 #include "tools/evolve/usage.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     case parseresult::run:
         break;
     }
+    if (options.islands)
+        return runislands(options);
     evolverun run;
     if (!preparerun(options, run, message)) {
         complain(message);

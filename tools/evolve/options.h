@@ -21,6 +21,10 @@ struct evolveoptions {
     int threads = 1;  // as the window program evaluates
     std::string dump, history, obj;  // empty: not asked for
     bool objall = false;
+    // One island per MPI rank; migrants go round the ring every migrateevery generations.
+    bool islands = false;
+    int migrateevery = 20;
+    int migrants = 10;
 };
 
 enum class parseresult { run, help, version, bad };

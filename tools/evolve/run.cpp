@@ -23,6 +23,8 @@ struct namedoutput {
     const std::string* path;
 };
 
+}  // namespace
+
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
     const namedoutput outputs[] = {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj}};
@@ -44,6 +46,8 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
         }
     return true;
 }
+
+namespace {
 
 void applysettings(const evolveoptions& options)
 {
@@ -85,15 +89,19 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     return true;
 }
 
-void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
+void startrun(const evolveoptions& options, std::uint32_t seed)
 {
     resetengine();
     resetsettings();
-    seedrandom(run.seed);
+    seedrandom(seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();
+}
 
+void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
+{
+    startrun(options, run.seed);
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed);

@@ -16,13 +16,20 @@ struct evolverun {
     double seconds = 0.0;  // time the generations took
 };
 
+// Every output file asked for must be writable and all must be distinct; false with one
+// line naming the option at fault.
+bool checkoutputs(const evolveoptions& options, std::string& message);
+
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the seed from the clock when none is
 // given. False with one line naming the option at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
 // From the start-up state, so that a run is the same in a fresh process or after another:
-// seed, settings, randomize if asked, then the generations, each adding its history row.
+// seed, settings, randomize if asked.
+void startrun(const evolveoptions& options, std::uint32_t seed);
+
+// startrun from the run's seed, then the generations, each adding its history row.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
 // The dump, the history and the OBJ file, each when asked for; one line per failure.

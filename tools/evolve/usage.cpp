@@ -37,6 +37,15 @@ static const char* const usagetext =
     "                          the same three of the best record\n"
     "  -o, --obj FILE          write the best individual as a Wavefront OBJ file\n"
     "      --obj-all           with --obj, also write the source and the target\n"
+    "      --islands           run one island per MPI rank (mpirun -n K ...): each\n"
+    "                          a population of its own, seeded from the seed and\n"
+    "                          its number; island 0 keeps the seed, so one island\n"
+    "                          gives the results of a run without --islands\n"
+    "      --migrate-every G   with --islands, send migrants after every G-th\n"
+    "                          generation, 1 to 2147483647 (default 20)\n"
+    "      --migrants M        with --islands, copies of the best M records go to\n"
+    "                          the next island and replace its worst M, 0 to 500\n"
+    "                          (default 10)\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -57,11 +66,17 @@ static const char* const usagetext =
     "the right-hand-rule normal of that order (the program's face normal reversed),\n"
     "so winding and normal agree; the offset lies on the faces' back side.\n"
     "\n"
+    "With --islands, island 0 writes the outputs: the history gains an 'island'\n"
+    "column after 'generation', one row per generation per island; the dump and\n"
+    "the OBJ file show the island with the best record; the summary has one line\n"
+    "per island, then the overall best. A rank that fails ends the run on all.\n"
+    "\n"
     "Output: while running, a progress line on stderr if stderr is a terminal; at\n"
     "the end one summary line on stdout with the seed, which repeats the run when\n"
     "given to --seed. Errors: one line on stderr.\n"
-    "Exit status: 0 done, 1 an output could not be written, 2 bad command line or\n"
-    "an output file that cannot be written (nothing was run).\n";
+    "Exit status: 0 done, 1 an output could not be written (or the islands lost\n"
+    "contact), 2 bad command line or an output file that cannot be written\n"
+    "(nothing was run).\n";
 
 void printusage(std::FILE* out)
 {

@@ -1,4 +1,10 @@
-# formwright-evolve --islands under mpirun: three ranks on this machine.
+# formwright-evolve --islands: its work on one population in-process, then the whole
+# tool under mpirun with three ranks on this machine.
+if(TARGET formwright-evolve AND FORMWRIGHT_ISLANDS)
+  add_executable(islands_tests islands_test.cpp)
+  target_link_libraries(islands_tests PRIVATE formwright_evolve GTest::gtest_main)
+  gtest_discover_tests(islands_tests DISCOVERY_TIMEOUT 60)
+endif()
 if(TARGET formwright-evolve AND FORMWRIGHT_ISLANDS AND MPIEXEC_EXECUTABLE)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)

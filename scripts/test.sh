@@ -7,12 +7,13 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
+  -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMWRIGHT_WERROR=ON \
-  -DFORMWRIGHT_SANITIZE=ON -DFORMWRIGHT_BENCH=OFF
+  -DFORMWRIGHT_SANITIZE=ON -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 900
 

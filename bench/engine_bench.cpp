@@ -9,18 +9,15 @@
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
-#include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 
 namespace {
 
 void steadystate(int threads)
 {
-    resetsettings();
-    resetengine();
-    initnormals();
+    restart(1);
     setevalthreads(threads);
-    seedrandom(1);
     randgeneration();
     for (int g = 0; g < 300; ++g)
         nextgeneration();

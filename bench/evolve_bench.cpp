@@ -1,7 +1,6 @@
 // What formwright-evolve costs on top of the engine: its run of the generations, without
 // progress, against a bare loop of nextgeneration over the same generations, alternated in
 // one process. Usage: evolve_bench [generations [threads [rounds]]]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 #include "tools/evolve/run.h"
@@ -29,18 +29,10 @@ double seconds(std::chrono::steady_clock::time_point since)
 // The engine's own loop, from the same start as the tool's run.
 void bareloop(int generations)
 {
-    resetengine();
-    resetsettings();
-    seedrandom(seed);
+    restart(seed);
     randgeneration();
     for (int g = 0; g < generations; ++g)
         nextgeneration();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

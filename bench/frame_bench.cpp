@@ -1,14 +1,14 @@
 // Median frame times in the program's own window: an empty frame (clear and swap), the
 // default frame, the frame with continuous evolution on, and the same with the key list
 // shown. The loop's fixed 1 ms sleep is left out: it is a pause, not work.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/median.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/random.h"
@@ -62,12 +62,6 @@ void measure(std::array<framecase, 4>& cases, int rounds, int batch)
             }
         }
     }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // lists and from the cached glyphs; the overlay and the whole frame against an empty one.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "engine/fitness.h"
-#include "engine/generation.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
+#include "tests/drawntext.h"
 #include "viewer/diagram.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
@@ -24,23 +25,17 @@
 
 namespace {
 
-struct textline {
-    int x, y;
-    std::string text;
-};
-std::vector<textline> overlaylines;
-
-void record(int x, int y, const char* text) { overlaylines.push_back({x, y, text}); }
+std::vector<drawnline> overlaylines;
 
 // The 57 lines of a frame with the instruction list shown, plus the diagram's six labels.
 void recordoverlay()
 {
     instruct = true;
-    g_TextObserver = record;
-    drawinstructions();
-    drawpanels();
-    drawdiagram();
-    g_TextObserver = nullptr;
+    overlaylines = recordlines([] {
+        drawinstructions();
+        drawpanels();
+        drawdiagram();
+    });
 }
 
 void clearframe()
@@ -52,7 +47,7 @@ void clearframe()
 void countlines(benchmark::State& state)
 {
     std::size_t glyphs = 0;
-    for (const textline& line : overlaylines) glyphs += line.text.size();
+    for (const drawnline& line : overlaylines) glyphs += line.text.size();
     state.counters["lines"] = static_cast<double>(overlaylines.size());
     state.counters["glyphs"] = static_cast<double>(glyphs);
 }
@@ -82,7 +77,7 @@ void BM_Lines(benchmark::State& state)
 void BM_OverlayTextFromLists(benchmark::State& state)
 {
     for (auto _ : state) {
-        for (const textline& line : overlaylines) {
+        for (const drawnline& line : overlaylines) {
             PositionText(line.x, line.y);
             glPushAttrib(GL_LIST_BIT);
             glListBase(g_FontListID);
@@ -97,7 +92,7 @@ void BM_OverlayTextFromLists(benchmark::State& state)
 void BM_OverlayTextFromCachedGlyphs(benchmark::State& state)
 {
     for (auto _ : state) {
-        for (const textline& line : overlaylines) glDrawText(line.x, line.y, "%s", line.text.c_str());
+        for (const drawnline& line : overlaylines) glDrawText(line.x, line.y, "%s", line.text.c_str());
         glFinish();
     }
     countlines(state);
@@ -133,8 +128,7 @@ void BM_OverlayFrameWithHelpList(benchmark::State& state)
 // The program's frame with the help list shown and continuous evolution on.
 void BM_WholeFrameWithHelpListAndEvolution(benchmark::State& state)
 {
-    resetsettings();
-    resetengine();
+    restart(1);
     instruct = true;
     animation = true;
     for (auto _ : state) {

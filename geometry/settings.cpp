@@ -1,47 +1,34 @@
-// Start-up values of the settings. Keys change them; nothing saves them.
+// The present settings, their names, and the steps keys change them by.
 #include "geometry/settings.h"
 
-double length = 0.1;
+settingvalues settings = startvalues;
+
+double& length = settings.length;
 const double lengthstep = 0.005;
-int mutation = 40;
+int& mutation = settings.mutation;
 const int mutationstep = 5;
-double factor_angle = 0.5;
-double factor_length = 0.5;
+double& factor_angle = settings.factor_angle;
+double& factor_length = settings.factor_length;
 const double factorstep = 0.01;
-bool cross = false;
-bool mutants = true;
-bool animation = false;
+bool& cross = settings.cross;
+bool& mutants = settings.mutants;
+bool& animation = settings.animation;
 
-double zoomfactor = 15.0;
+double& zoomfactor = settings.zoomfactor;
 const double zoomstep = 0.05;
-double rotx = 15.0, roty = 0.0, rotz = 0.0;
+double &rotx = settings.rotx, &roty = settings.roty, &rotz = settings.rotz;
 const double rotstep = 2.0;
-bool rotation = true;
+bool& rotation = settings.rotation;
 const double anistep = -0.1;
-int rendermode = 1;
+int& rendermode = settings.rendermode;
 
-bool srcshape = true, trgshape = true, evoshape = true, hints = true, diagram = true;
-bool instruct = false, normalz = false, cleanup = true;
+bool &srcshape = settings.srcshape, &trgshape = settings.trgshape, &evoshape = settings.evoshape;
+bool &hints = settings.hints, &diagram = settings.diagram, &instruct = settings.instruct;
+bool &normalz = settings.normalz, &cleanup = settings.cleanup;
 
-// Initialised after length in this file, so it reads the start-up offset, before main runs.
-const double dlength = 2.0 * length;
+const double dlength = 2.0 * startvalues.length;
 
 void resetsettings()
 {
-    length = 0.1;
-    mutation = 40;
-    factor_angle = 0.5;
-    factor_length = 0.5;
-    cross = false;
-    mutants = true;
-    animation = false;
-    zoomfactor = 15.0;
-    rotx = 15.0;
-    roty = 0.0;
-    rotz = 0.0;
-    rotation = true;
-    rendermode = 1;
-    srcshape = trgshape = evoshape = hints = diagram = true;
-    instruct = normalz = false;
-    cleanup = true;
+    settings = startvalues;
 }

@@ -2,29 +2,75 @@
 // their steps, and dlength, the one value derived at start-up.
 #pragma once
 
-// Parameters of the genetic algorithm.
-extern double length;
+// Every setting a key can change, as one record; the named settings below are its fields.
+struct settingvalues {
+    // Parameters of the genetic algorithm.
+    double length;
+    int mutation;
+    double factor_angle;
+    double factor_length;
+    bool cross;    // crossover: true "swap", false "blend"
+    bool mutants;  // mutation: true "simple", false "depth"
+    bool animation;
+
+    // View parameters.
+    double zoomfactor;
+    double rotx, roty, rotz;
+    bool rotation;
+    int rendermode;
+
+    // Display switches.
+    bool srcshape, trgshape, evoshape, hints, diagram, instruct, normalz, cleanup;
+};
+
+// The start-up values, the one place they are written.
+constexpr settingvalues startvalues = {
+    0.1,   // length
+    40,    // mutation
+    0.5,   // factor_angle
+    0.5,   // factor_length
+    false, // cross
+    true,  // mutants
+    false, // animation
+    15.0,  // zoomfactor
+    15.0,  // rotx
+    0.0,   // roty
+    0.0,   // rotz
+    true,  // rotation
+    1,     // rendermode
+    true,  // srcshape
+    true,  // trgshape
+    true,  // evoshape
+    true,  // hints
+    true,  // diagram
+    false, // instruct
+    false, // normalz
+    true,  // cleanup
+};
+
+// The present settings. Keys change them; nothing saves them.
+extern settingvalues settings;
+
+extern double& length;
 extern const double lengthstep;
-extern int mutation;
+extern int& mutation;
 extern const int mutationstep;
-extern double factor_angle;
-extern double factor_length;
+extern double& factor_angle;
+extern double& factor_length;
 extern const double factorstep;
-extern bool cross;    // crossover: true "swap", false "blend"
-extern bool mutants;  // mutation: true "simple", false "depth"
-extern bool animation;
+extern bool& cross;
+extern bool& mutants;
+extern bool& animation;
 
-// View parameters.
-extern double zoomfactor;
+extern double& zoomfactor;
 extern const double zoomstep;
-extern double rotx, roty, rotz;
+extern double &rotx, &roty, &rotz;
 extern const double rotstep;
-extern bool rotation;
+extern bool& rotation;
 extern const double anistep;
-extern int rendermode;
+extern int& rendermode;
 
-// Display switches.
-extern bool srcshape, trgshape, evoshape, hints, diagram, instruct, normalz, cleanup;
+extern bool &srcshape, &trgshape, &evoshape, &hints, &diagram, &instruct, &normalz, &cleanup;
 
 // Twice the initial length, fixed when the program starts: changing length never moves it.
 extern const double dlength;

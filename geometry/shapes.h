@@ -2,6 +2,7 @@
 // the scene centre, and the five context meshes the scene draws around it.
 #pragma once
 
+#include "geometry/data/mesh_counts.h"
 #include "geometry/vertex.h"
 
 constexpr int vertex_count = 58;
@@ -9,28 +10,18 @@ constexpr int index_count = 84;
 extern const vertex vertices[vertex_count];
 extern const indexface indices[index_count];
 
-constexpr int glass_vertex_count = 196;
-constexpr int glass_index_count = 176;
 extern const vertex glass_vertices[glass_vertex_count];
 extern const indexface glass_indices[glass_index_count];
 
-constexpr int face_front_vertex_count = 228;
-constexpr int face_front_index_count = 252;
 extern const vertex face_front_vertices[face_front_vertex_count];
 extern const indexface face_front_indices[face_front_index_count];
 
-constexpr int face_back_vertex_count = 220;
-constexpr int face_back_index_count = 333;
 extern const vertex face_back_vertices[face_back_vertex_count];
 extern const indexface face_back_indices[face_back_index_count];
 
-constexpr int inhull_vertex_count = 153;
-constexpr int inhull_index_count = 202;
 extern const vertex inhull_vertices[inhull_vertex_count];
 extern const indexface inhull_indices[inhull_index_count];
 
-constexpr int outhull_vertex_count = 183;
-constexpr int outhull_index_count = 222;
 extern const vertex outhull_vertices[outhull_vertex_count];
 extern const indexface outhull_indices[outhull_index_count];
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/generation.h"
-#include "tests/text_gl.h"
+#include "tests/drawntext.h"
+#include "tests/frameimage.h"
+#include "tests/viewer_gl.h"
 #include "viewer/diagram.h"
 #include "viewer/text.h"
 
@@ -19,7 +21,7 @@ constexpr int xaxisrow = 716;    // value 0 at y = -10, and its second line on 7
 constexpr int redrow = 616;      // a value of 1
 constexpr int greenrow = 666;    // a value of 0.5
 
-TEST_F(ViewerTest, AxesStandAtColumn63FromRow617To717)
+TEST_F(ViewerGL, AxesStandAtColumn63FromRow617To717)
 {
     drawoverlay();
     const frameimage image = readframe();
@@ -39,7 +41,7 @@ TEST_F(ViewerTest, AxesStandAtColumn63FromRow617To717)
     EXPECT_EQ(image.count({0, 560, 1023, 719}, [](colour c) { return isred(c) || isgreen(c) || isblue(c); }), 0);
 }
 
-TEST_F(ViewerTest, CurvesRunFromEntry0ToTheLastWrittenThenDropToTheAxis)
+TEST_F(ViewerGL, CurvesRunFromEntry0ToTheLastWrittenThenDropToTheAxis)
 {
     constexpr int generations = 12;
     presskeys(std::string(generations, 'T'));
@@ -62,7 +64,7 @@ TEST_F(ViewerTest, CurvesRunFromEntry0ToTheLastWrittenThenDropToTheAxis)
     EXPECT_EQ(image.count({0, 560, 1023, xaxisrow + 1}, isblue), 0);
 }
 
-TEST_F(ViewerTest, KeyFiveHidesAxesAndCurvesButNotTheLabels)
+TEST_F(ViewerGL, KeyFiveHidesAxesAndCurvesButNotTheLabels)
 {
     presskeys("TTTTT");
     drawoverlay();
@@ -82,20 +84,9 @@ TEST_F(ViewerTest, KeyFiveHidesAxesAndCurvesButNotTheLabels)
     EXPECT_EQ(hidden.count(legend, isgreen), shown.count(legend, isgreen));
 }
 
-struct drawnline {
-    int x, y;
-    std::string text;
-    bool operator==(const drawnline& o) const { return x == o.x && y == o.y && text == o.text; }
-};
-std::vector<drawnline> drawn;
-void record(int x, int y, const char* text) { drawn.push_back({x, y, text}); }
-
-TEST_F(ViewerTest, SixLabelsInTheirOrderPositionsAndColours)
+TEST_F(ViewerGL, SixLabelsInTheirOrderPositionsAndColours)
 {
-    drawn.clear();
-    g_TextObserver = record;
-    drawdiagram();
-    g_TextObserver = nullptr;
+    const std::vector<drawnline> drawn = recordlines(drawdiagram);
     const std::vector<drawnline> expected = {
         {870, 700, "generations"}, {30, 592, "100%"},          {30, 680, "  0%"},
         {60, 700, "fitness"},      {120, 700, "angle fitness"}, {220, 700, "length fitness"},

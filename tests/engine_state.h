@@ -9,6 +9,7 @@
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 
@@ -16,10 +17,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetsettings();
-        resetengine();
-        initnormals();
-        seedrandom(12345);
+        restart(12345);
         setevalthreads(1);
     }
 };

@@ -18,7 +18,7 @@
 #include "engine/dump.h"
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 
@@ -142,10 +142,7 @@ protected:
     std::vector<recorded> runengine() const
     {
         const runcase& c = GetParam();
-        initnormals();
-        resetengine();
-        resetsettings();
-        seedrandom(c.seed);
+        restart(c.seed);
         length = c.offset;
         mutation = c.mutation;
         factor_angle = c.anglefactor;

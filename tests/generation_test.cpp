@@ -129,10 +129,8 @@ TEST_F(Generation, CompareOrdersFittestFirst)
 // Runs generations with settings changed on the way, as keys would change them.
 std::vector<chrome> evolve(int threads, bool fullevaluation)
 {
-    resetsettings();
-    resetengine();
+    restart(4242);
     setevalthreads(threads);
-    seedrandom(4242);
     randgeneration();
     for (int g = 0; g < 60; ++g) {
         if (g == 20)

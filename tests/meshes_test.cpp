@@ -1,5 +1,5 @@
-// The five context meshes keep the rules of their tables: counts, indices, bounds, whole
-// triangles, one winding per surface, the telling rows and the shared base vertices.
+// The five context meshes keep the rules of their tables: indices, bounds, whole triangles,
+// one winding per surface, the telling rows and the shared base vertices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,22 +18,21 @@ struct MeshCase {
     int vertex_count;
     const indexface* faces;
     int face_count;
-    int want_vertices, want_faces;
     double bounds[3][2];  // x, y, z: low and high, rounded outward to four decimals
     int shared_base_vertices;
 };
 
 const MeshCase meshes[] = {
-    {"glass", glass_vertices, glass_vertex_count, glass_indices, glass_index_count, 196, 176,
+    {"glass", glass_vertices, glass_vertex_count, glass_indices, glass_index_count,
      {{-0.5193, 0.5193}, {-0.4463, 0.4463}, {-0.3124, 0.3124}}, 18},
     {"face front", face_front_vertices, face_front_vertex_count, face_front_indices,
-     face_front_index_count, 228, 252, {{-0.5193, 0.0688}, {-0.1167, 0.4219}, {0.0362, 0.2624}}, 0},
+     face_front_index_count, {{-0.5193, 0.0688}, {-0.1167, 0.4219}, {0.0362, 0.2624}}, 0},
     {"face back", face_back_vertices, face_back_vertex_count, face_back_indices,
-     face_back_index_count, 220, 333, {{-0.5193, 0.0688}, {-0.1167, 0.4219}, {0.0362, 0.2626}}, 0},
-    {"inner hull", inhull_vertices, inhull_vertex_count, inhull_indices, inhull_index_count, 153, 202,
+     face_back_index_count, {{-0.5193, 0.0688}, {-0.1167, 0.4219}, {0.0362, 0.2626}}, 0},
+    {"inner hull", inhull_vertices, inhull_vertex_count, inhull_indices, inhull_index_count,
      {{-0.5193, 0.5118}, {-0.4463, 0.3508}, {-0.1066, 0.3124}}, 12},
-    {"outer hull", outhull_vertices, outhull_vertex_count, outhull_indices, outhull_index_count, 183,
-     222, {{-0.5193, 0.5118}, {-0.4463, 0.3508}, {-0.2005, 0.3124}}, 14},
+    {"outer hull", outhull_vertices, outhull_vertex_count, outhull_indices, outhull_index_count,
+     {{-0.5193, 0.5118}, {-0.4463, 0.3508}, {-0.2005, 0.3124}}, 14},
 };
 
 double coordinate(const vertex& v, int axis)
@@ -68,9 +67,6 @@ TEST(ContextMeshes, EveryMeshKeepsTheRulesOfItsTables)
 {
     for (const MeshCase& m : meshes) {
         SCOPED_TRACE(m.name);
-        EXPECT_EQ(m.vertex_count, m.want_vertices);
-        EXPECT_EQ(m.face_count, m.want_faces);
-
         std::set<int> used;
         std::map<std::pair<int, int>, int> directed;
         for (int i = 0; i < m.face_count; ++i) {

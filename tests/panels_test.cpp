@@ -1,7 +1,7 @@
 // The overlay panels: every line and its position at start-up and after key commands,
 // recorded as glDrawText was asked to draw them, and pixel probes that the glyphs land
 // where the baseline rule puts them.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <ostream>
 #include <string>
@@ -10,46 +10,22 @@
 
 #include "engine/population.h"
 #include "geometry/settings.h"
-#include "tests/text_gl.h"
+#include "tests/drawntext.h"
+#include "tests/frameimage.h"
+#include "tests/viewer_gl.h"
 #include "viewer/panels.h"
 #include "viewer/screen.h"
 #include "viewer/text.h"
 
 namespace {
 
-struct drawnline {
-    int x, y;
-    std::string text;
-    bool operator==(const drawnline& o) const { return x == o.x && y == o.y && text == o.text; }
-};
-
-std::ostream& operator<<(std::ostream& out, const drawnline& line)
-{
-    return out << "(" << line.x << ", " << line.y << ", \"" << line.text << "\")";
-}
-
-std::vector<drawnline> drawn;
-void record(int x, int y, const char* text) { drawn.push_back({x, y, text}); }
-
 std::vector<drawnline> recordpanels()
 {
-    drawn.clear();
-    g_TextObserver = record;
-    drawinstructions();
-    drawpanels();
-    g_TextObserver = nullptr;
-    return drawn;
+    return recordlines([] {
+        drawinstructions();
+        drawpanels();
+    });
 }
-
-const std::vector<std::string> instructionlines = {
-    "[instructions]", "q - rotate x++", "w - rotate x--", "a - rotate y++", "s - rotate y--",
-    "z - rotate z++", "x - rotate z--", "c - zoom++", "v - zoom--", "y - mutation++",
-    "u - mutation--", "b - offset++", "n - offset--", "t - evolve", "r - randomize",
-    "o - toggle evolution", "p - toggle rotation", "g - toggle crossover", "k - enable lights",
-    "l - disable lights", "i - switch render mode", "d - dump data", "1 - show/hide source",
-    "2 - show/hide target", "3 - show/hide best fit", "4 - show/hide offset hints",
-    "5 - show/hide diagram", "6 - show/hide instructions",
-};
 
 // The right column at start-up, by row; row 27 is never drawn.
 std::vector<std::pair<int, std::string>> startcolumn()
@@ -95,8 +71,8 @@ std::vector<drawnline> expectedlines(const keycase& c)
 {
     std::vector<drawnline> lines;
     if (c.instructions)
-        for (std::size_t i = 0; i < instructionlines.size(); ++i)
-            lines.push_back({30, rowy(static_cast<int>(i) + 1), instructionlines[i]});
+        for (int i = 0; i < instructioncount; ++i)
+            lines.push_back({30, rowy(i + 1), instructions[i]});
     for (auto [row, text] : startcolumn()) {
         for (const auto& [changedrow, changedtext] : c.changed)
             if (changedrow == row) text = changedtext;
@@ -142,7 +118,7 @@ const keycase keycases[] = {
 
 void PrintTo(const keycase& c, std::ostream* out) { *out << "keys \"" << c.keys << "\""; }
 
-class PanelLines : public ViewerTest, public testing::WithParamInterface<keycase> {};
+class PanelLines : public ViewerGL, public testing::WithParamInterface<keycase> {};
 
 TEST_P(PanelLines, AreTheExpectedTextsAtTheirPositions)
 {
@@ -152,7 +128,7 @@ TEST_P(PanelLines, AreTheExpectedTextsAtTheirPositions)
 
 INSTANTIATE_TEST_SUITE_P(Keys, PanelLines, testing::ValuesIn(keycases));
 
-TEST_F(ViewerTest, FitValuesAreShownTimesAHundredWithEightDecimals)
+TEST_F(ViewerGL, FitValuesAreShownTimesAHundredWithEightDecimals)
 {
     chromes[0].fitness = 0.5;
     chromes[0].anglefit = 1.0;
@@ -169,7 +145,7 @@ TEST_F(ViewerTest, FitValuesAreShownTimesAHundredWithEightDecimals)
     EXPECT_EQ(chromes[0].fitness, 0.5) << "the shown value is scaled, the stored one is not";
 }
 
-TEST_F(ViewerTest, RightColumnFollowsTheScreenWidthWhileTheInstructionsStay)
+TEST_F(ViewerGL, RightColumnFollowsTheScreenWidthWhileTheInstructionsStay)
 {
     presskeys("6");
     const screenrect saved = screen;
@@ -182,7 +158,7 @@ TEST_F(ViewerTest, RightColumnFollowsTheScreenWidthWhileTheInstructionsStay)
 }
 
 // Pixel probes on the frame as drawn: lines without descenders stand on row y + 32.
-TEST_F(ViewerTest, RightColumnInkStandsOnTheBaselineRowsFromColumn824)
+TEST_F(ViewerGL, RightColumnInkStandsOnTheBaselineRowsFromColumn824)
 {
     drawoverlay();
     const frameimage image = readframe();
@@ -201,7 +177,7 @@ TEST_F(ViewerTest, RightColumnInkStandsOnTheBaselineRowsFromColumn824)
     EXPECT_EQ(image.lowestink({600, 473, right, 690}), -1) << "nothing below the credits";
 }
 
-TEST_F(ViewerTest, InstructionListAppearsAndVanishesWithKey6)
+TEST_F(ViewerGL, InstructionListAppearsAndVanishesWithKey6)
 {
     const box left = {0, 0, 400, 460};
     drawoverlay();

@@ -1,7 +1,7 @@
 // The text routines on the viewer's context: raster placement, the bounded format,
 // unchanged GL state, empty and missing glyphs, lists and cached glyphs drawing alike,
 // and the program going on without a font.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <array>
 #include <cstdio>
@@ -9,18 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/text_gl.h"
+#include "tests/drawntext.h"
+#include "tests/frameimage.h"
+#include "tests/viewer_gl.h"
 #include "viewer/text.h"
 
 namespace {
-
-struct drawnline {
-    int x, y;
-    std::string text;
-};
-std::vector<drawnline> drawn;
-
-void record(int x, int y, const char* text) { drawn.push_back({x, y, text}); }
 
 struct rasterstate {
     std::array<GLint, 4> position;
@@ -51,17 +45,16 @@ void drawfromlists(int x, int y, const std::string& text)
     glPopAttrib();
 }
 
-class TextTest : public ViewerTest {
+class TextTest : public ViewerGL {
 protected:
     void SetUp() override
     {
-        ViewerTest::SetUp();
-        drawn.clear();
-        g_TextObserver = record;
+        ViewerGL::SetUp();
+        startrecording();
         glColor4f(0, 0, 0, 1);
         cleartowhite();
     }
-    void TearDown() override { g_TextObserver = nullptr; }
+    void TearDown() override { stoprecording(); }
 };
 
 struct placement {
@@ -91,9 +84,9 @@ TEST_F(TextTest, NullFormatDrawsNothingAndLeavesTheRasterAlone)
 {
     glDrawText(100, 50, "%s", "");
     const rasterstate before = raster();
-    drawn.clear();
+    startrecording();
     glDrawText(500, 300, nullptr);
-    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(recorded().empty());
     EXPECT_EQ(raster().position, before.position);
 }
 
@@ -102,9 +95,9 @@ TEST_F(TextTest, FormatsPrintfStyleAndCutsALongTextAt255Characters)
     glDrawText(10, 10, "%d%%|%.3f|%s", 40, 0.1, "blend");
     const std::string longtext(300, 'x');
     glDrawText(10, 25, "%s", longtext.c_str());
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].text, "40%|0.100|blend");
-    EXPECT_EQ(drawn[1].text, std::string(255, 'x'));
+    ASSERT_EQ(recorded().size(), 2u);
+    EXPECT_EQ(recorded()[0].text, "40%|0.100|blend");
+    EXPECT_EQ(recorded()[1].text, std::string(255, 'x'));
 }
 
 struct glstate {

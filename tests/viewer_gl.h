@@ -1,31 +1,20 @@
-// Tests on the program's GL context in a hidden window, and a return to the start-up
-// state before every test.
+// Tests on the program's GL context in a hidden window: every test starts from the
+// start-up settings, the zeroed population and the start-up GL state.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include <string>
 
-#include "engine/fitness.h"
-#include "engine/generation.h"
-#include "geometry/settings.h"
-#include "geometry/shapes.h"
-#include "viewer/glcontext.h"
-#include "viewer/platform.h"
-#include "viewer/screen.h"
+#include "viewer/opengl.h"
 
 class ViewerGL : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetsettings();
-        resetengine();
-        initnormals();
-        setevalthreads(1);
-        setupglstate();
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        windowmessage leftover;
-        while (peekmessage(leftover)) {
-        }
-    }
+    void SetUp() override;
 };
+
+// The frame's steps up to the scene: white clear, light 1, instructions, panels, diagram.
+void drawoverlay();
+
+// Sends each character of keys to the key handler as a key-down message.
+void presskeys(const std::string& keys);

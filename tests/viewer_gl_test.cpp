@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "engine/population.h"
+#include "geometry/settings.h"
+#include "geometry/shapes.h"
+#include "tests/viewer_gl.h"
+#include "viewer/glcontext.h"
 #include "viewer/scene.h"
-#include "viewer_gl.h"
+#include "viewer/screen.h"
 
 namespace {
 

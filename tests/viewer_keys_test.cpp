@@ -11,22 +11,18 @@
 #include <vector>
 
 #include "engine/dump.h"
+#include "engine/generation.h"
 #include "engine/population.h"
+#include "geometry/settings.h"
+#include "tests/viewer_gl.h"
 #include "viewer/keys.h"
+#include "viewer/platform.h"
 #include "viewer/platform_glfw.h"
-#include "viewer_gl.h"
 
 namespace {
 
-struct keystate {
-    double length;
-    int mutation;
-    double factor_angle, factor_length;
-    bool cross, mutants, animation;
-    double zoomfactor, rotx, roty, rotz;
-    bool rotation;
-    int rendermode;
-    bool srcshape, trgshape, evoshape, hints, diagram, instruct, normalz, cleanup;
+// The settings, with their names, and what else a key can reach.
+struct keystate : settingvalues {
     bool blend, lighting, light0, light1;
     GLint polygonmode[2];
     int iterations;
@@ -78,27 +74,7 @@ bool fileexists(const char* path)
 keystate capture()
 {
     keystate s{};
-    s.length = length;
-    s.mutation = mutation;
-    s.factor_angle = factor_angle;
-    s.factor_length = factor_length;
-    s.cross = cross;
-    s.mutants = mutants;
-    s.animation = animation;
-    s.zoomfactor = zoomfactor;
-    s.rotx = rotx;
-    s.roty = roty;
-    s.rotz = rotz;
-    s.rotation = rotation;
-    s.rendermode = rendermode;
-    s.srcshape = srcshape;
-    s.trgshape = trgshape;
-    s.evoshape = evoshape;
-    s.hints = hints;
-    s.diagram = diagram;
-    s.instruct = instruct;
-    s.normalz = normalz;
-    s.cleanup = cleanup;
+    static_cast<settingvalues&>(s) = settings;
     s.blend = glIsEnabled(GL_BLEND);
     s.lighting = glIsEnabled(GL_LIGHTING);
     s.light0 = glIsEnabled(GL_LIGHT0);

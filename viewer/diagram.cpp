@@ -6,10 +6,7 @@
 #include "geometry/settings.h"
 #include "viewer/text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 namespace {
 

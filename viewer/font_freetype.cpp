@@ -3,10 +3,7 @@
 #include "viewer/glyphs.h"
 #include "viewer/text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -3,7 +3,7 @@
 #include "viewer/platform_win32.h"
 #include "viewer/text.h"
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // the generation that follows it.
 #include "viewer/frame.h"
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include "engine/generation.h"
 #include "geometry/settings.h"

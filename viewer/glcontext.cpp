@@ -2,7 +2,7 @@
 // matrix is the camera's translation, so they are fixed in the camera's space.
 #include "viewer/glcontext.h"
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 #include <GL/glu.h>
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // difference; keys held with Alt arrive as system keys and are no commands.
 #include "viewer/keys.h"
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <array>
 

@@ -8,23 +8,14 @@
 #include "viewer/screen.h"
 #include "viewer/text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 char buffer[256];
 
-namespace {
-
-constexpr int firsty = -10;  // the running y grows by one step before each line
-constexpr int linestep = 15;
-constexpr int instructionx = 30;
-
-constexpr const char* instructions[] = {
+const char* const instructions[instructioncount] = {
     "[instructions]",
     "q - rotate x++",
     "w - rotate x--",
@@ -54,6 +45,12 @@ constexpr const char* instructions[] = {
     "5 - show/hide diagram",
     "6 - show/hide instructions",
 };
+
+namespace {
+
+constexpr int firsty = -10;  // the running y grows by one step before each line
+constexpr int linestep = 15;
+constexpr int instructionx = 30;
 
 // A fixed line holds no percent sign and is its own format; an empty one places the
 // raster position and draws nothing, which makes a blank row.

@@ -5,5 +5,9 @@
 // The line buffer every formatted panel line passes through.
 extern char buffer[256];
 
+// The instruction list, top to bottom, as key 6 shows it.
+constexpr int instructioncount = 28;
+extern const char* const instructions[instructioncount];
+
 void drawinstructions();
 void drawpanels();

@@ -2,7 +2,7 @@
 // and the glass are blended, everything else draws with whatever blending is current.
 #include "viewer/scene.h"
 
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include "engine/population.h"
 #include "geometry/settings.h"

@@ -5,10 +5,7 @@
 #include "viewer/glyphs.h"
 #include "viewer/screen.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include <array>
 #include <cstdarg>

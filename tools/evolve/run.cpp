@@ -10,7 +10,7 @@
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "engine/random.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
 #include "tools/evolve/objfile.h"
@@ -91,9 +91,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 
 void startrun(const evolveoptions& options, std::uint32_t seed)
 {
-    resetengine();
-    resetsettings();
-    seedrandom(seed);
+    restart(seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();

@@ -39,8 +39,23 @@ def dist(p, q):
     return math.sqrt(sum((p[k] - q[k]) ** 2 for k in range(3)))
 
 
+def add(p, q, s=1.0):
+    """p + s q."""
+    return tuple(p[k] + s * q[k] for k in range(3))
+
+
 def sub(p, q):
     return tuple(p[k] - q[k] for k in range(3))
+
+
+def dot(p, q):
+    return sum(p[k] * q[k] for k in range(3))
+
+
+def norm(p):
+    """p scaled to unit length."""
+    n = math.sqrt(dot(p, p))
+    return tuple(c / n for c in p)
 
 
 def cross(u, v):

@@ -5,31 +5,10 @@ columns per span. A control point may carry an exact cross-section (the base ver
 the ribbon is fastened to); the columns next to it blend into that section."""
 import math
 
-from mesh import add_grid
+from mesh import add, add_grid, cross, dot, norm, sub
 
 CENTRE = (0.0, 0.0, -0.05)
 BLEND = 3
-
-
-def _add(p, q, s=1.0):
-    return tuple(p[k] + s * q[k] for k in range(3))
-
-
-def _sub(p, q):
-    return tuple(p[k] - q[k] for k in range(3))
-
-
-def _dot(p, q):
-    return sum(p[k] * q[k] for k in range(3))
-
-
-def _norm(p):
-    n = math.sqrt(_dot(p, p))
-    return tuple(c / n for c in p)
-
-
-def _cross(u, v):
-    return (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
 
 
 def _catmull(p0, p1, p2, p3, t):
@@ -50,9 +29,9 @@ def path(ctrls, closed):
     cols, on = [], []
     spans = n if closed else n - 1
     for i in range(spans):
-        p0 = pts[(i - 1) % n] if closed or i > 0 else _add(pts[0], _sub(pts[0], pts[1]))
+        p0 = pts[(i - 1) % n] if closed or i > 0 else add(pts[0], sub(pts[0], pts[1]))
         p1, p2 = pts[i], pts[(i + 1) % n]
-        p3 = pts[(i + 2) % n] if closed or i + 2 < n else _add(p2, _sub(p2, p1))
+        p3 = pts[(i + 2) % n] if closed or i + 2 < n else add(p2, sub(p2, p1))
         steps = ctrls[i]['cols']
         for s in range(steps):
             cols.append(_catmull(p0, p1, p2, p3, s / steps))
@@ -79,17 +58,17 @@ def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
     for j in range(n):
         nxt = cols[(j + 1) % n] if closed or j + 1 < n else cols[j]
         prv = cols[(j - 1) % n] if closed or j > 0 else cols[j]
-        t = _norm(_sub(nxt, prv))
-        out = _sub(cols[j], CENTRE)
-        out = _norm(_sub(out, tuple(_dot(out, t) * c for c in t)))
-        across = _cross(t, out)
+        t = norm(sub(nxt, prv))
+        out = sub(cols[j], CENTRE)
+        out = norm(sub(out, tuple(dot(out, t) * c for c in t)))
+        across = cross(t, out)
         frames.append((t, out, across))
     prof = profile(rows, width, raise_)
     grid = [[None] * n for _ in range(rows)]
     for j in range(n):
         _, out, across = frames[j]
         for r, (a, h) in enumerate(prof):
-            grid[r][j] = _add(_add(cols[j], across, a * width), out, h)
+            grid[r][j] = add(add(cols[j], across, a * width), out, h)
     # Fasten the columns that carry exact sections and blend their neighbours towards them.
     fastened = {}
     for j in range(n):
@@ -106,7 +85,7 @@ def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
             k %= n
             w = (1 - abs(d) / (BLEND + 1)) ** 2
             for r in range(rows):
-                moved[r][k] = _add(moved[r][k], _sub(sec[r], grid[r][j]), w)
+                moved[r][k] = add(moved[r][k], sub(sec[r], grid[r][j]), w)
     for j, sec in fastened.items():
         for r in range(rows):
             moved[r][j] = sec[r]
@@ -119,7 +98,7 @@ def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
         for j in range(j0 + 1, j1):
             t = (j - j0) / (j1 - j0)
             for r in range(rows):
-                moved[r][j] = _add(_add(fastened[j0][r], fastened[j0][r], -t), fastened[j1][r], t)
+                moved[r][j] = add(add(fastened[j0][r], fastened[j0][r], -t), fastened[j1][r], t)
     grid = moved
     ids = add_grid(mesh, grid, closed=closed)
     if rows == 3 and not closed:
@@ -129,11 +108,11 @@ def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
                 tips = ctrl[key]
                 if tips == 'round':
                     # A free end: two points half a column beyond, a quarter width apart.
-                    step = 0.5 * math.sqrt(_dot(_sub(cols[end], cols[end + (1 if end == 0 else -1)]),
-                                                _sub(cols[end], cols[end + (1 if end == 0 else -1)])))
+                    step = 0.5 * math.sqrt(dot(sub(cols[end], cols[end + (1 if end == 0 else -1)]),
+                                                sub(cols[end], cols[end + (1 if end == 0 else -1)])))
                     t, _, across = frames[end]
-                    tip = _add(cols[end], t, -step if end == 0 else step)
-                    tips = [_add(tip, across, -0.25 * width), _add(tip, across, 0.25 * width)]
+                    tip = add(cols[end], t, -step if end == 0 else step)
+                    tips = [add(tip, across, -0.25 * width), add(tip, across, 0.25 * width)]
                 _taper(mesh, [ids[r][end] for r in range(3)], tips, frames[end], end == 0)
     return ids
 
@@ -149,4 +128,4 @@ def _taper(mesh, col, tips, frame, at_start):
 
 
 def _order_section(section, across):
-    return sorted(section, key=lambda p: _dot(p, across))
+    return sorted(section, key=lambda p: dot(p, across))

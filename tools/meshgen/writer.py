@@ -1,4 +1,5 @@
-"""Writes one mesh as a C++ table file in the layout of the base shape's table."""
+"""Writes each mesh as a C++ table file in the layout of the base shape's table, and the
+header that gives every table its vertex and index count."""
 import os
 
 from base import ROOT
@@ -31,16 +32,31 @@ def render(name, mesh, title=None):
     return '\n'.join(lines)
 
 
+def render_counts(meshes):
+    lines = ["// The context meshes' vertex and index counts. Written by tools/meshgen; do not edit.",
+             '#pragma once', '']
+    for name, mesh in meshes.items():
+        lines += ['constexpr int %s_vertex_count = %d;' % (name, len(mesh.verts)),
+                  'constexpr int %s_index_count = %d;' % (name, len(mesh.faces))]
+    lines.append('')
+    return '\n'.join(lines)
+
+
 def target(name):
-    return os.path.join(ROOT, 'geometry', 'data', name + '.cpp')
+    return os.path.join(ROOT, 'geometry', 'data', name)
+
+
+def outputs(meshes):
+    """Each file the generator writes, by path, with its text."""
+    files = [(target(name + '.cpp'), render(name, mesh)) for name, mesh in meshes.items()]
+    files.append((target('mesh_counts.h'), render_counts(meshes)))
+    return files
 
 
 def write_all(meshes, check_only=False):
-    """Writes every table, or with check_only lists those whose file differs."""
+    """Writes every file, or with check_only lists those that differ."""
     stale = []
-    for name, mesh in meshes.items():
-        text = render(name, mesh)
-        path = target(name)
+    for path, text in outputs(meshes):
         old = open(path).read() if os.path.exists(path) else None
         if old != text:
             stale.append(path)

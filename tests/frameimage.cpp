@@ -1,64 +1,10 @@
-// The shared window and pixel reading of the text, panel and diagram tests.
-#include "tests/text_gl.h"
+// Reading the back buffer and probing its pixels.
+#include "tests/frameimage.h"
 
-#include <GL/gl.h>
+#include <cstddef>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "engine/fitness.h"
-#include "engine/generation.h"
-#include "engine/random.h"
-#include "geometry/settings.h"
-#include "geometry/shapes.h"
-#include "viewer/diagram.h"
-#include "viewer/glcontext.h"
-#include "viewer/keys.h"
-#include "viewer/panels.h"
-#include "viewer/platform.h"
+#include "viewer/opengl.h"
 #include "viewer/screen.h"
-
-void ViewerTest::SetUpTestSuite()
-{
-    static bool opened = false;
-    if (opened) return;
-    if (!readdesktop(screen) || !openwindow(screen, false)) {
-        std::fprintf(stderr, "text tests: %s\n", platformerror());
-        std::exit(1);
-    }
-    // The probes count pixels of a 1024 x 768 frame, the test server's screen.
-    if (screen.right != 1024 || screen.bottom != 768) {
-        std::fprintf(stderr, "text tests: the screen is %d x %d, not 1024 x 768\n", screen.right, screen.bottom);
-        std::exit(1);
-    }
-    EnableOpenGL();
-    opened = true;
-}
-
-void ViewerTest::SetUp()
-{
-    resetsettings();
-    resetengine();
-    initnormals();
-    seedrandom(12345);
-    setevalthreads(1);
-}
-
-void drawoverlay()
-{
-    glClearColor(1, 1, 1, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    movelight();
-    drawinstructions();
-    drawpanels();
-    drawdiagram();
-    glFinish();
-}
-
-void presskeys(const std::string& keys)
-{
-    for (char key : keys) WndProc({messagekind::keydown, key});
-}
 
 colour frameimage::at(int column, int row) const
 {

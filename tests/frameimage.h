@@ -1,26 +1,8 @@
-// The viewer's window and GL state for the text, panel and diagram tests: one hidden
-// window at the desktop's size per test program, the overlay drawn as a frame draws it,
-// and the pixels read back with rows counted from the top.
+// The back buffer read into memory, with rows counted from the top, and the probes the
+// pixel tests ask of it.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
 #include <vector>
-
-// Opens the window and runs the viewer's EnableOpenGL the first time; every test starts
-// from the start-up settings and the zeroed population.
-class ViewerTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite();
-    void SetUp() override;
-};
-
-// The frame's steps up to the scene: white clear, light 1, instructions, panels, diagram.
-void drawoverlay();
-
-// Sends each character of keys to the key handler as a key-down message.
-void presskeys(const std::string& keys);
 
 struct colour {
     int r, g, b;

@@ -1,0 +1,9 @@
+// One way back to the start for everything that runs the engine more than once: the
+// tool's run, the tests and the benchmarks.
+#pragma once
+
+#include <cstdint>
+
+// Settings at their start values, zero population, count and history, the reference
+// normals computed, and the random source seeded with seed.
+void restart(std::uint32_t seed);

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
                 evolve(withhistory, logged, false);
             (which == 0 ? bare : which == 1 ? tool : history).push_back(seconds(start));
             if (which == 2)
-                discardoutput(logged.history);
+                discardwhole(logged.history);
             std::memcpy(which == 0 ? expected : ended, chromes, sizeof expected);
         }
         if (std::memcmp(expected, ended, sizeof expected) != 0) {

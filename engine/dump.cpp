@@ -3,11 +3,10 @@
 
 #include <cstdio>
 #include <string>
-#include <system_error>
-#include <filesystem>
 
 #include "engine/population.h"
 #include "geometry/settings.h"
+#include "storage/wholefile.h"
 
 #ifdef _WIN32
 const char* const dumppath = "c:\\ga.txt";
@@ -15,7 +14,7 @@ const char* const dumppath = "c:\\ga.txt";
 const char* const dumppath = "ga.txt";
 #endif
 
-static bool writerecords(std::FILE* file)
+bool writedump(std::FILE* file)
 {
     for (int i = 0; i < population; i += 100) {
         const chrome& c = chromes[i];
@@ -30,22 +29,12 @@ static bool writerecords(std::FILE* file)
 
 bool dumpdatato(const char* path)
 {
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "w+");
-    if (!file)
+    wholefile out;
+    std::string why;
+    if (!openwhole(out, path, filemode::text, why))
         return false;
-    const bool written = writerecords(file);
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    writedump(out.file);
+    return commitwhole(out, why);
 }
 
 void dumpdata()

@@ -2,12 +2,17 @@
 // lines of text.
 #pragma once
 
+#include <cstdio>
+
 // The dump's place: c:\ga.txt on Windows, ga.txt in the working directory elsewhere.
 extern const char* const dumppath;
 
 // Writes the dump to dumppath. A file that cannot be written ends it silently.
 void dumpdata();
 
-// Writes the dump to path through a temporary file beside it, renamed over the target
-// once complete, so the file is whole or untouched. Returns whether it was written.
+// Writes the dump to path with the whole-file writer, as text: the file is whole or
+// untouched. Returns whether it was written.
 bool dumpdatato(const char* path);
+
+// The dump's ten lines into an open file; false if the stream reports an error.
+bool writedump(std::FILE* file);

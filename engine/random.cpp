@@ -28,6 +28,11 @@ void seedrandom(std::uint32_t seed)
     state = seed;
 }
 
+std::uint32_t randomstate()
+{
+    return state;
+}
+
 int randint()
 {
     state = state * 214013u + 2531011u;

@@ -8,6 +8,7 @@ constexpr int rand_max = 32767;
 
 // Sets the generator's state; the program seeds it once, from the clock, at start-up.
 void seedrandom(std::uint32_t seed);
+std::uint32_t randomstate();
 
 // One draw, uniform over 0 to 32767 inclusive.
 int randint();

@@ -8,7 +8,7 @@ build_packages=(
   ca-certificates cmake g++ make pkg-config
   libglfw3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libcli11-dev
+  libcli11-dev nlohmann-json3-dev
   libopenmpi-dev openmpi-bin
 )
 test_packages=(

@@ -24,6 +24,7 @@ fi
 cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DFORMWRIGHT_WERROR=ON -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF \
   -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR=/usr/share/cmake/CLI11 \
+  -Dnlohmann_json_DIR=/usr/share/cmake/nlohmann_json \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$cross" -j "$jobs" --target formwright engine_tests
 x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -Wall -Wextra -Werror -static \

@@ -1,16 +1,14 @@
 #!/usr/bin/env python3
 """The command line of formwright-evolve: bad input refused before any work, help and
-version, byte-identical outputs across runs and thread counts, progress only on a terminal,
-and no half-written file after an interrupt. Usage: evolve_cli.py PATH-TO-formwright-evolve"""
+version, byte-identical outputs across runs and thread counts, and progress only on a
+terminal. Usage: evolve_cli.py PATH-TO-formwright-evolve"""
 
 import os
 import pty
 import re
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 PROGRAM = None
@@ -164,22 +162,6 @@ class Terminal(unittest.TestCase):
         self.assertIn(b"gen/s", shown)
         self.assertRegex(stdout, r"^seed 1: 200 generations in ")
         self.assertNotIn("generation 200/200", stdout)
-
-
-class Interrupt(unittest.TestCase):
-    def test_interrupted_run_leaves_no_output(self):
-        with tempfile.TemporaryDirectory() as work:
-            history = os.path.join(work, "history.csv")
-            process = subprocess.Popen([PROGRAM, "--generations", "2000000000", "--history", history],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 60
-            while not os.path.exists(history + ".tmp") and time.monotonic() < deadline:
-                time.sleep(0.01)
-            self.assertTrue(os.path.exists(history + ".tmp"))
-            time.sleep(0.2)
-            process.send_signal(signal.SIGINT)
-            self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
-            self.assertEqual(os.listdir(work), [])
 
 
 if __name__ == "__main__":

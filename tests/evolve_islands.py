@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """formwright-evolve --islands under mpirun on one machine: repeatable for a seed, one
-island equal to a run without islands, migrants reaching the next island, bad options
-refused on every rank, and a killed rank ending the run.
+island equal to a run without islands, migrants reaching the next island, a saved
+archipelago resuming as if never stopped, bad options refused on every rank, and a
+killed rank ending the run with its last checkpoint intact.
 Usage: evolve_islands.py PATH-TO-mpiexec PATH-TO-formwright-evolve"""
 
 import csv
-import io
+import json
 import os
 import re
 import signal
@@ -38,11 +39,22 @@ def read(path):
 
 
 def outputs(work, name):
-    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj")]
+    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj", ".json")]
 
 
 def output_args(paths):
-    return ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all"]
+    return ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all", "--save", paths[3]]
+
+
+def island_records(path):
+    """Each island's records of a saved run, as tuples of their genes' bit patterns."""
+    with open(path) as f:
+        doc = json.load(f)
+    records = []
+    for island in doc["islands"]:
+        genes, width = island["records"]["genes"], 3 * island["records"]["genes_per_record"]
+        records.append({tuple(genes[k:k + width]) for k in range(0, len(genes), width)})
+    return records
 
 
 def history(path):
@@ -55,21 +67,37 @@ def best_by_island(path):
     return {(int(r["generation"]), int(r["island"])): float(r["best_fitness"]) for r in history(path)}
 
 
+def launcher_running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 class Islands(unittest.TestCase):
     def test_same_seed_same_bytes_and_islands_differ(self):
         with tempfile.TemporaryDirectory() as work:
             runs = []
+            summary = os.path.join(work, "summary.json")
             for name in ("first", "again"):
                 paths = outputs(work, name)
-                args = ["--islands", "-g", "60", "--migrate-every", "10", "--migrants", "5"] + SETTINGS
-                result = run(mpirun(3, args + output_args(paths)))
+                args = ["--islands", "-g", "60", "--migrate-every", "10", "--migrants", "5", "--summary", summary]
+                result = run(mpirun(3, args + SETTINGS + output_args(paths)))
                 self.assertEqual(result.returncode, 0, result.stderr)
                 runs.append([read(p) for p in paths])
+            with open(summary) as f:
+                doc = json.load(f)
+            self.assertEqual([i["island"] for i in doc["islands"]], [0, 1, 2])
+            self.assertEqual(doc["islands"][0]["seed"], 11)
+            fittest = max(range(3), key=lambda i: doc["islands"][i]["best"]["fitness"])
+            self.assertEqual(doc["best_island"], fittest)
+            self.assertEqual(doc["best"], doc["islands"][fittest]["best"])
             self.assertEqual(runs[0], runs[1])
             rows = history(outputs(work, "first")[1])
-            self.assertEqual(len(rows), 60 * 3)
+            self.assertEqual(len(rows), 61 * 3)
             self.assertEqual([r["island"] for r in rows[:6]], ["0", "1", "2", "0", "1", "2"])
-            first = [tuple(r.values())[2:] for r in rows[:3]]
+            first = [tuple(r.values())[2:] for r in rows[3:6]]
             self.assertEqual(len(set(first)), 3, "islands started from the same seed")
 
     def test_one_island_is_a_run_without_islands(self):
@@ -109,6 +137,42 @@ class Islands(unittest.TestCase):
         self.assertEqual(broken_links(3), [])
         self.assertNotEqual(broken_links(0), [], "the check cannot tell migration from none")
 
+    def test_migrants_genes_appear_on_the_next_island_only(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "saved.json")
+            args = ["--islands", "-g", "6", "--migrate-every", "5", "--migrants", "3", "--save", path] + SETTINGS
+            result = run(mpirun(4, args))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            records = island_records(path)
+            for a, b, neighbours in [(0, 1, True), (1, 2, True), (2, 3, True), (3, 0, True), (0, 2, False),
+                                     (1, 3, False)]:
+                with self.subTest(islands=(a, b)):
+                    self.assertEqual(bool(records[a] & records[b]), neighbours)
+
+    def test_a_saved_archipelago_resumes_as_if_never_stopped(self):
+        with tempfile.TemporaryDirectory() as work:
+            ring = ["--islands", "--migrate-every", "10", "--migrants", "5"]
+            whole = outputs(work, "whole")
+            result = run(mpirun(3, ring + ["-g", "60"] + SETTINGS + output_args(whole)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            half = os.path.join(work, "half.json")
+            result = run(mpirun(3, ring + ["-g", "30", "--save", half] + SETTINGS))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            resumed = outputs(work, "resumed")
+            result = run(mpirun(3, ring + ["-g", "30", "--load", half] + output_args(resumed)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            # The OBJ file's first line counts the generations of the run that wrote it.
+            for kind, a, b in zip(("dump", "obj", "population"), whole[::2] + whole[3:], resumed[::2] + resumed[3:]):
+                with self.subTest(output=kind):
+                    skip = 1 if kind == "obj" else 0
+                    self.assertEqual(read(a).split(b"\n")[skip:], read(b).split(b"\n")[skip:])
+            tail = [r for r in history(whole[1]) if int(r["generation"]) >= 30]
+            self.assertEqual(history(resumed[1]), tail)
+
+            result = run(mpirun(2, ["--islands", "--load", half]))
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("holds 3 islands, the run has 2", result.stderr)
+
     def test_bad_options_refused_on_every_rank_before_any_work(self):
         cases = [
             (["--migrants", "501"], "--migrants: 501 is outside 0 to 500"),
@@ -136,12 +200,16 @@ class Islands(unittest.TestCase):
 
     def test_a_killed_rank_ends_the_run(self):
         with tempfile.TemporaryDirectory() as work:
-            history_path = os.path.join(work, "h.csv")
-            launcher = subprocess.Popen(mpirun(3, ["--islands", "-g", "100000000", "--history", history_path]),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            history_path, checkpoint = os.path.join(work, "h.csv"), os.path.join(work, "checkpoint.json")
+            args = ["--islands", "-g", "100000000", "--history", history_path, "--checkpoint", checkpoint,
+                    "--checkpoint-every", "20"]
+            launcher = subprocess.Popen(mpirun(3, args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             try:
                 victim = self.wait_for_rank(launcher.pid, 1)
-                time.sleep(0.5)
+                deadline = time.monotonic() + 120
+                while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
                 os.kill(victim, signal.SIGKILL)
                 _, stderr = launcher.communicate(timeout=60)
             finally:
@@ -150,13 +218,15 @@ class Islands(unittest.TestCase):
                     launcher.wait()
             self.assertNotEqual(launcher.returncode, 0)
             self.assertIn("rank 1", stderr)
-            self.assertEqual(os.listdir(work), [], "a partial history was left behind")
+            self.assertEqual(os.listdir(work), ["checkpoint.json"], "a partial output was left behind")
+            resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
+            self.assertEqual(resumed.returncode, 0, resumed.stderr)
 
     def wait_for_rank(self, launcher, rank):
         """The process id of the rank the launcher started, once that rank has joined."""
         marker = b"OMPI_COMM_WORLD_RANK=%d" % rank
         deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and launcher_running(launcher):
             for entry in os.listdir("/proc"):
                 if not entry.isdigit():
                     continue

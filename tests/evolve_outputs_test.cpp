@@ -2,6 +2,7 @@
 // process through the same order of work: seed, settings, randomize, generations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,11 +57,29 @@ const runcase cases[] = {
     {"UnrandomizedDepthBestOnly", 99, 40, false, 0.08, 100, 0.7, false, false, 2, false},
 };
 
-// One generation as the engine recorded it: the rank-251 entry of graph and the best record.
+// One generation as the engine recorded it: the rank-251 entry of graph, the best record,
+// and the mean, standard deviation and lowest of the population's fitness.
 struct recorded {
     double ranked[3];
     double best[3];
+    double spread[3];
 };
+
+recorded record()
+{
+    const double* entry = graph[(gindex + glength - 1) % glength];
+    double sum = 0.0, squares = 0.0, lowest = chromes[0].fitness;
+    for (const chrome& c : chromes)
+        sum += c.fitness;
+    const double mean = sum / population;
+    for (const chrome& c : chromes) {
+        squares += (c.fitness - mean) * (c.fitness - mean);
+        lowest = c.fitness < lowest ? c.fitness : lowest;
+    }
+    return {{entry[0], entry[1], entry[2]},
+            {chromes[0].fitness, chromes[0].anglefit, chromes[0].lengthfit},
+            {mean, std::sqrt(squares / population), lowest}};
+}
 
 std::string number(double value)
 {
@@ -151,11 +170,10 @@ protected:
         mutants = c.mutants;
         if (c.randomize)
             randgeneration();
-        std::vector<recorded> history;
+        std::vector<recorded> history{record()};
         for (int n = 0; n < c.generations; ++n) {
             nextgeneration();
-            const double* entry = graph[(gindex + glength - 1) % glength];
-            history.push_back({{entry[0], entry[1], entry[2]}, {chromes[0].fitness, chromes[0].anglefit, chromes[0].lengthfit}});
+            history.push_back(record());
         }
         return history;
     }
@@ -163,32 +181,29 @@ protected:
     fs::path dir;
 };
 
-TEST_P(EvolveOutputs, DumpIsTheEnginesDump)
+void expectdump(const fs::path& dir)
 {
-    ASSERT_EQ(runtool(), 0);
-    runengine();
     ASSERT_TRUE(dumpdatato((dir / "expected.txt").string().c_str()));
     EXPECT_EQ(readfile(dir / "dump.txt"), readfile(dir / "expected.txt"));
 }
 
-TEST_P(EvolveOutputs, HistoryHoldsWhatTheEngineRecorded)
+void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
 {
-    ASSERT_EQ(runtool(), 0);
-    const std::vector<recorded> history = runengine();
-
     std::ifstream in(dir / "history.csv");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "generation,fitness,anglefit,lengthfit,best_fitness,best_anglefit,best_lengthfit");
+    EXPECT_EQ(line, "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
+                    "best_lengthfit,mean_fitness,sd_fitness,worst_fitness");
     std::size_t rows = 0;
     while (std::getline(in, line)) {
-        ASSERT_LT(rows, history.size()) << "more rows than generations";
+        ASSERT_LT(rows, history.size()) << "more rows than generations and the start";
         const std::vector<std::string> fields = split(line, ',');
-        ASSERT_EQ(fields.size(), 7u) << line;
-        EXPECT_EQ(fields[0], std::to_string(rows + 1));
+        ASSERT_EQ(fields.size(), 10u) << line;
+        EXPECT_EQ(fields[0], std::to_string(rows));
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(real(fields[1 + k]), history[rows].ranked[k]) << "row " << rows + 1 << " field " << 1 + k;
-            EXPECT_EQ(real(fields[4 + k]), history[rows].best[k]) << "row " << rows + 1 << " field " << 4 + k;
+            EXPECT_EQ(real(fields[1 + k]), history[rows].ranked[k]) << "row " << rows << " field " << 1 + k;
+            EXPECT_EQ(real(fields[4 + k]), history[rows].best[k]) << "row " << rows << " field " << 4 + k;
+            EXPECT_EQ(real(fields[7 + k]), history[rows].spread[k]) << "row " << rows << " field " << 7 + k;
         }
         ++rows;
     }
@@ -267,12 +282,10 @@ void expectfaces(const objobject& object, const indexface* table, int facecount,
     }
 }
 
-TEST_P(EvolveOutputs, ObjReadsBackAsTheBestIndividual)
+void expectobj(const fs::path& dir, bool objall)
 {
-    ASSERT_EQ(runtool(), 0);
-    runengine();
     const std::vector<objobject> objects = readobj(dir / "best.obj");
-    ASSERT_EQ(objects.size(), GetParam().objall ? 3u : 1u);
+    ASSERT_EQ(objects.size(), objall ? 3u : 1u);
 
     const objobject& best = objects[0];
     EXPECT_EQ(best.name, "best");
@@ -286,7 +299,7 @@ TEST_P(EvolveOutputs, ObjReadsBackAsTheBestIndividual)
     for (int f = 0; f < index_count; ++f)
         vector_normal(moved[indices[f].a], moved[indices[f].b], moved[indices[f].c], bestnormals[f]);
     expectfaces(best, indices, index_count, bestnormals);
-    if (!GetParam().objall)
+    if (!objall)
         return;
 
     const objobject& source = objects[1];
@@ -312,6 +325,25 @@ TEST_P(EvolveOutputs, ObjReadsBackAsTheBestIndividual)
         soup[f] = indexface{3 * f, 3 * f + 1, 3 * f + 2};
     }
     expectfaces(target, soup, index_count, normals);
+}
+
+// One run of the tool per case, its three files each checked against the engine's run.
+TEST_P(EvolveOutputs, FilesAreWhatTheEngineMade)
+{
+    ASSERT_EQ(runtool(), 0);
+    const std::vector<recorded> history = runengine();
+    {
+        SCOPED_TRACE("dump");
+        expectdump(dir);
+    }
+    {
+        SCOPED_TRACE("history");
+        expecthistory(dir, history);
+    }
+    {
+        SCOPED_TRACE("obj");
+        expectobj(dir, GetParam().objall);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EvolveOutputs, ::testing::ValuesIn(cases),

@@ -1,19 +1,33 @@
 // Rows are written as the generations run, because the engine's ring keeps only the
-// last 256 of them.
+// last 256 of them. After a generation every slot holds the fit values of the generation
+// just evaluated (a child keeps those of the record it replaced), so the population's
+// figures are those of the evaluated generation, and the last slot holds its worst.
 #include "tools/evolve/history.h"
+
+#include <cmath>
 
 #include "engine/generation.h"
 #include "engine/population.h"
 
 void writehistoryheader(std::FILE* file)
 {
-    std::fputs("generation,fitness,anglefit,lengthfit,best_fitness,best_anglefit,best_lengthfit\n", file);
+    std::fputs("generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
+               "best_lengthfit,mean_fitness,sd_fitness,worst_fitness\n",
+               file);
 }
 
 void writehistoryrow(std::FILE* file)
 {
     const double* ranked = graph[(gindex + glength - 1) % glength];
     const chrome& best = chromes[0];
-    std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", iterations, ranked[0], ranked[1], ranked[2],
-                 best.fitness, best.anglefit, best.lengthfit);
+    double sum = 0.0;
+    for (const chrome& c : chromes)
+        sum += c.fitness;
+    const double mean = sum / population;
+    double squares = 0.0;
+    for (const chrome& c : chromes)
+        squares += (c.fitness - mean) * (c.fitness - mean);
+    std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", iterations, ranked[0], ranked[1],
+                 ranked[2], best.fitness, best.anglefit, best.lengthfit, mean, std::sqrt(squares / population),
+                 chromes[population - 1].fitness);
 }

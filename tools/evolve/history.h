@@ -1,11 +1,13 @@
-// The history CSV: one row per generation with what the diagram plots (rank 251) and the
-// best record's fit values.
+// The history CSV: one row for the generation the run started from, then one per
+// generation kept: what the diagram plots (the record at rank 251), the best record's fit
+// values, and the population's mean, standard deviation and worst fitness.
 #pragma once
 
 #include <cstdio>
 
 void writehistoryheader(std::FILE* file);
 
-// One row for the generation that has just run, read from the engine's history ring and
-// the best record; 17 significant digits read back exactly.
+// One row for the generation that has just run (or the start), numbered by the engine's
+// iteration count, read from the history ring and the records; 17 significant digits
+// read back exactly.
 void writehistoryrow(std::FILE* file);

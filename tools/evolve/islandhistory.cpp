@@ -2,26 +2,10 @@
 // kinds of run write the same columns in the same format.
 #include "tools/evolve/islandhistory.h"
 
-#include <cstdlib>
-#include <new>
-
 #include "tools/evolve/history.h"
+#include "tools/evolve/memorytext.h"
 
 namespace {
-
-std::string captured(void (*write)(std::FILE*))
-{
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&text, &size);
-    if (!memory)
-        throw std::bad_alloc();
-    write(memory);
-    std::fclose(memory);
-    std::string line(text, size);
-    std::free(text);
-    return line;
-}
 
 // line with the field island put after its first field.
 std::string withisland(const std::string& line, const std::string& island)
@@ -35,12 +19,12 @@ std::string withisland(const std::string& line, const std::string& island)
 
 std::string islandhistoryheader()
 {
-    return withisland(captured(writehistoryheader), "island");
+    return withisland(memorytext(writehistoryheader), "island");
 }
 
 void addhistoryrow(std::string& rows)
 {
-    rows += captured(writehistoryrow);
+    rows += memorytext(writehistoryrow);
 }
 
 void writeislandrows(std::FILE* file, const std::vector<std::string>& rows)

@@ -1,32 +1,65 @@
 // Every call runs with errors returned rather than the library's default abort, so that
-// a failure can be named before the run is brought down on every rank.
+// a failure can be named before the run is brought down on every rank. Calls are started
+// without blocking and waited for here: when a rank dies, mpirun sends the others SIGTERM
+// and kills them a second later, and an island blocked on the dead one must notice first.
 #include "tools/evolve/islandring.h"
 
 #include <mpi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "storage/wholefile.h"
+#include "tools/evolve/interrupt.h"
 
 namespace {
 
 int rank = 0, ranks = 1;
 
-[[noreturn]] void lostcontact(int code, const char* during)
+// After an interrupt the islands stop together within a few generations; a call that
+// has not completed this long after one is waiting on an island that is gone.
+constexpr std::chrono::milliseconds interruptgrace(400);
+
+[[noreturn]] void endrun(const std::string& why)
 {
-    char text[MPI_MAX_ERROR_STRING];
-    int length = 0;
-    if (MPI_Error_string(code, text, &length) != MPI_SUCCESS)
-        length = std::snprintf(text, sizeof text, "error %d", code);
-    std::fprintf(stderr, "formwright-evolve: island %d lost contact with the other islands while %s: %.*s\n", rank,
-                 during, length, text);
+    removetemporaries();
+    std::fprintf(stderr, "formwright-evolve: island %d %s\n", rank, why.c_str());
+    std::fflush(stderr);
     MPI_Abort(MPI_COMM_WORLD, 1);
     std::_Exit(1);
 }
 
 void check(int code, const char* during)
 {
-    if (code != MPI_SUCCESS)
-        lostcontact(code, during);
+    if (code == MPI_SUCCESS)
+        return;
+    char text[MPI_MAX_ERROR_STRING];
+    int length = 0;
+    if (MPI_Error_string(code, text, &length) != MPI_SUCCESS)
+        length = std::snprintf(text, sizeof text, "error %d", code);
+    endrun(std::string("lost contact with the other islands while ") + during + ": " + std::string(text, length));
+}
+
+void wait(MPI_Request& request, const char* during)
+{
+    using clock = std::chrono::steady_clock;
+    static clock::time_point interrupted;
+    static bool seen = false;
+    for (;;) {
+        int done = 0;
+        check(MPI_Test(&request, &done, MPI_STATUS_IGNORE), during);
+        if (done)
+            return;
+        if (interruption() == 0)
+            continue;
+        if (!seen) {
+            seen = true;
+            interrupted = clock::now();
+        } else if (clock::now() - interrupted > interruptgrace) {
+            endrun(std::string("stopped: the other islands no longer answer (while ") + during + ")");
+        }
+    }
 }
 
 }  // namespace
@@ -61,67 +94,106 @@ void leaveislands()
 bool allagree(bool ok)
 {
     int mine = ok ? 1 : 0, all = 0;
-    check(MPI_Allreduce(&mine, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "checking the options");
+    MPI_Request request;
+    check(MPI_Iallreduce(&mine, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD, &request), "checking the options");
+    wait(request, "checking the options");
     return all == 1;
 }
 
 std::uint32_t sharedseed(std::uint32_t seed)
 {
-    check(MPI_Bcast(&seed, 1, MPI_UINT32_T, 0, MPI_COMM_WORLD), "sharing the seed");
+    MPI_Request request;
+    check(MPI_Ibcast(&seed, 1, MPI_UINT32_T, 0, MPI_COMM_WORLD, &request), "sharing the seed");
+    wait(request, "sharing the seed");
     return seed;
 }
 
-int sharedstatus(int status)
+int highest(int value)
 {
-    int highest = 0;
-    check(MPI_Allreduce(&status, &highest, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD), "sharing the exit status");
-    return highest;
+    int all = 0;
+    MPI_Request request;
+    check(MPI_Iallreduce(&value, &all, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD, &request),
+          "agreeing on the state of the run");
+    wait(request, "agreeing on the state of the run");
+    return all;
 }
 
 void exchangemigrants(int count, chrome* arrivals)
 {
     const int bytes = count * static_cast<int>(sizeof(chrome));
-    check(MPI_Sendrecv(chromes, bytes, MPI_BYTE, (rank + 1) % ranks, 0, arrivals, bytes, MPI_BYTE,
-                       (rank + ranks - 1) % ranks, 0, MPI_COMM_WORLD, MPI_STATUS_IGNORE),
+    MPI_Request requests[2];
+    check(MPI_Irecv(arrivals, bytes, MPI_BYTE, (rank + ranks - 1) % ranks, 0, MPI_COMM_WORLD, &requests[0]),
+          "receiving migrants");
+    check(MPI_Isend(chromes, bytes, MPI_BYTE, (rank + 1) % ranks, 0, MPI_COMM_WORLD, &requests[1]),
           "sending migrants");
+    wait(requests[0], "receiving migrants");
+    wait(requests[1], "sending migrants");
 }
 
 std::vector<std::string> gathertext(const std::string& mine)
 {
     const int size = static_cast<int>(mine.size());
     std::vector<int> sizes(rank == 0 ? ranks : 0), offsets(sizes.size());
-    check(MPI_Gather(&size, 1, MPI_INT, sizes.data(), 1, MPI_INT, 0, MPI_COMM_WORLD), "gathering the history");
+    MPI_Request request;
+    check(MPI_Igather(&size, 1, MPI_INT, sizes.data(), 1, MPI_INT, 0, MPI_COMM_WORLD, &request), "gathering");
+    wait(request, "gathering");
     int total = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         offsets[i] = total;
         total += sizes[i];
     }
     std::string all(static_cast<std::size_t>(total), '\0');
-    check(MPI_Gatherv(mine.data(), size, MPI_CHAR, all.data(), sizes.data(), offsets.data(), MPI_CHAR, 0,
-                      MPI_COMM_WORLD),
-          "gathering the history");
+    check(MPI_Igatherv(mine.data(), size, MPI_CHAR, all.data(), sizes.data(), offsets.data(), MPI_CHAR, 0,
+                       MPI_COMM_WORLD, &request),
+          "gathering");
+    wait(request, "gathering");
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < sizes.size(); ++i)
         texts.push_back(all.substr(offsets[i], sizes[i]));
     return texts;
 }
 
+std::string scattertext(const std::vector<std::string>& texts)
+{
+    std::vector<int> sizes, offsets;
+    std::string all;
+    for (const std::string& text : texts) {
+        offsets.push_back(static_cast<int>(all.size()));
+        sizes.push_back(static_cast<int>(text.size()));
+        all += text;
+    }
+    int size = 0;
+    MPI_Request request;
+    check(MPI_Iscatter(sizes.data(), 1, MPI_INT, &size, 1, MPI_INT, 0, MPI_COMM_WORLD, &request),
+          "sending the loaded islands");
+    wait(request, "sending the loaded islands");
+    std::string mine(static_cast<std::size_t>(size), '\0');
+    check(MPI_Iscatterv(all.data(), sizes.data(), offsets.data(), MPI_CHAR, mine.data(), size, MPI_CHAR, 0,
+                        MPI_COMM_WORLD, &request),
+          "sending the loaded islands");
+    wait(request, "sending the loaded islands");
+    return mine;
+}
+
 std::vector<islandresult> shareresults(const islandresult& mine)
 {
     std::vector<islandresult> all(ranks);
-    check(MPI_Allgather(&mine, sizeof mine, MPI_BYTE, all.data(), sizeof mine, MPI_BYTE, MPI_COMM_WORLD),
+    MPI_Request request;
+    check(MPI_Iallgather(&mine, sizeof mine, MPI_BYTE, all.data(), sizeof mine, MPI_BYTE, MPI_COMM_WORLD, &request),
           "gathering the results");
+    wait(request, "gathering the results");
     return all;
 }
 
 void sendpopulation(int from)
 {
-    if (from == 0)
+    if (from == 0 || (rank != from && rank != 0))
         return;
     const int bytes = static_cast<int>(sizeof chromes);
+    MPI_Request request;
     if (rank == from)
-        check(MPI_Send(chromes, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD), "sending the best island");
-    else if (rank == 0)
-        check(MPI_Recv(chromes, bytes, MPI_BYTE, from, 1, MPI_COMM_WORLD, MPI_STATUS_IGNORE),
-              "receiving the best island");
+        check(MPI_Isend(chromes, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD, &request), "sending the best island");
+    else
+        check(MPI_Irecv(chromes, bytes, MPI_BYTE, from, 1, MPI_COMM_WORLD, &request), "receiving the best island");
+    wait(request, "moving the best island");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/population.h"
+#include "tools/evolve/islandsummary.h"
 
 // Joins the run's ranks; the engine's threads never call MPI, only this one.
 void joinislands();
@@ -19,8 +20,8 @@ void leaveislands();
 // True on every rank when ok is true on every rank.
 bool allagree(bool ok);
 std::uint32_t sharedseed(std::uint32_t seed);
-// The highest status of any rank, on every rank.
-int sharedstatus(int status);
+// The highest of value over every rank, on every rank.
+int highest(int value);
 
 // Sends copies of the best count records to the next island and receives as many from
 // the previous one into arrivals.
@@ -29,12 +30,9 @@ void exchangemigrants(int count, chrome* arrivals);
 // Island 0 receives every island's text, in island order; the others get nothing back.
 std::vector<std::string> gathertext(const std::string& mine);
 
-// What each island reports at the end: its seed, its best record's fit values and the
-// time its generations took.
-struct islandresult {
-    double fitness, anglefit, lengthfit, seconds;
-    std::uint32_t seed;
-};
+// Island 0 gives island i texts[i]; every island returns its own.
+std::string scattertext(const std::vector<std::string>& texts);
+
 std::vector<islandresult> shareresults(const islandresult& mine);
 
 // The whole population of island from replaces island 0's.

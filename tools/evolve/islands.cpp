@@ -4,18 +4,22 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "engine/fitness.h"
 #include "engine/generation.h"
+#include "engine/populationfile.h"
+#include "storage/wholefile.h"
+#include "tools/evolve/interrupt.h"
+#include "tools/evolve/islandfile.h"
 #include "tools/evolve/islandhistory.h"
 #include "tools/evolve/islandmigration.h"
 #include "tools/evolve/islandring.h"
 #include "tools/evolve/islandseed.h"
-#include "tools/evolve/outputfile.h"
+#include "tools/evolve/islandsummary.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/run.h"
 
@@ -23,9 +27,11 @@ namespace {
 
 // Rows travel to island 0 in blocks of this many generations, so no island holds more.
 constexpr int historyblock = 100;
+// The islands agree on an interrupt every this many generations, and stop together.
+constexpr int stopcheck = 10;
 
 struct islandrun {
-    evolverun run;  // on island 0, the history file; everywhere, the run's seed
+    evolverun run;  // on island 0, the history file; everywhere, the run's seed and the loaded island
     int island = 0, islands = 1;
     std::string rows;  // history rows not yet sent to island 0
 };
@@ -35,31 +41,72 @@ void complain(const std::string& message)
     std::fprintf(stderr, "formwright-evolve: %s\n", message.c_str());
 }
 
-// Every rank checks what it can; island 0 also the output files, which only it writes.
-bool prepareislands(const evolveoptions& options, islandrun& islands)
+// Island 0 checks the files, which only it reads and writes; every island its threads.
+bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
+                std::string& message)
 {
-    std::string message;
-    bool ok = true;
     try {
         setevalthreads(options.threads);
     } catch (const std::system_error&) {
         message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
-        ok = false;
+        return false;
     }
-    if (ok && islands.island == 0) {
-        ok = checkoutputs(options, message);
-        std::string why;
-        if (ok && !options.history.empty()) {
-            ok = openoutput(islands.run.history, options.history, why);
-            if (ok)
-                std::fputs(islandhistoryheader().c_str(), islands.run.history.file);
-            else
-                message = "--history: " + why;
+    if (islands.island != 0)
+        return true;
+    if (!checkoutputs(options, message))
+        return false;
+    std::string why;
+    if (!options.load.empty() && !readislands(options.load, islands.islands, loaded, why)) {
+        message = "--load: " + why;
+        return false;
+    }
+    if (!options.history.empty()) {
+        if (!openwhole(islands.run.history, options.history, filemode::text, why)) {
+            message = "--history: " + why;
+            return false;
         }
+        std::fputs(islandhistoryheader().c_str(), islands.run.history.file);
     }
+    return true;
+}
+
+// Each island checks its own part of the --load file.
+bool checkloaded(const evolveoptions& options, islandrun& islands, const std::vector<std::string>& loaded)
+{
+    std::string why;
+    const std::string mine = scattertext(loaded);
+    if (parsepopulation(mine, islands.run.loaded, why))
+        return true;
+    complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
+    return false;
+}
+
+// Every rank refuses when any rank finds fault; each complains of its own.
+bool prepareislands(const evolveoptions& options, islandrun& islands)
+{
+    std::vector<std::string> loaded;
+    std::string message;
+    const bool ok = checkfiles(options, islands, loaded, message);
     if (!ok)
         complain(message);
-    return allagree(ok);
+    if (!allagree(ok))
+        return false;
+    if (!options.load.empty() && !allagree(checkloaded(options, islands, loaded)))
+        return false;
+    std::uint32_t seed = 0;
+    if (options.seed)
+        seed = *options.seed;
+    else if (!options.load.empty())
+        seed = islands.run.loaded.seed;  // island 0's file holds the run's own seed
+    else
+        seed = std::random_device{}();
+    islands.run.seed = sharedseed(seed);
+    return true;
+}
+
+std::uint32_t ownseed(const islandrun& islands)
+{
+    return islandseed(islands.run.seed, islands.island);
 }
 
 void sendrows(islandrun& islands)
@@ -78,81 +125,92 @@ void migrate(int migrants)
     takemigrants(arrivals, migrants);
 }
 
+// Every island's population file, one file for all of them, written by island 0.
+bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
+{
+    const std::vector<std::string> texts = gathertext(populationtext(ownseed(islands)));
+    return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
+}
+
 void evolveisland(const evolveoptions& options, islandrun& islands)
 {
-    startrun(options, islandseed(islands.run.seed, islands.island));
+    evolverun& run = islands.run;
+    startrun(options, run, ownseed(islands));
+    run.started = iterations;
     progress bar;
     if (islands.island == 0)
-        bar = startprogress(options.generations, islands.run.seed);
+        bar = startprogress(options.generations, run.seed);
     const bool history = !options.history.empty();
+    if (history)
+        addhistoryrow(islands.rows);
+    std::string why;
     const auto start = std::chrono::steady_clock::now();
-    for (int done = 1; done <= options.generations; ++done) {
+    for (run.done = 0; run.done < options.generations;) {
+        if (run.done % stopcheck == 0 && highest(interruption()) != 0)
+            break;
         if (migrationdue(islands.islands, options.migrateevery, options.migrants))
             migrate(options.migrants);
         nextgeneration();
-        if (history) {
+        run.done += 1;
+        if (history && iterations % options.historyevery == 0)
             addhistoryrow(islands.rows);
-            if (done % historyblock == 0 || done == options.generations)
-                sendrows(islands);
-        }
+        if (history && run.done % historyblock == 0)
+            sendrows(islands);
+        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0 &&
+            !savearchipelago(options.checkpoint, islands, why))
+            run.failures.push_back("--checkpoint: " + why);
         if (bar.shown)
-            showprogress(bar, done);
+            showprogress(bar, run.done);
     }
-    islands.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (history)
+        sendrows(islands);
+    run.interrupted = highest(interruption());
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
 }
 
-int bestisland(const std::vector<islandresult>& results)
-{
-    int best = 0;
-    for (int i = 1; i < static_cast<int>(results.size()); ++i)
-        if (results[i].fitness > results[best].fitness)
-            best = i;
-    return best;
-}
-
-// The slowest island's time stands for the run: the ring waits for it at every migration.
-void printislandsummary(std::FILE* out, const evolveoptions& options, const islandrun& islands,
-                        const std::vector<islandresult>& results, int best)
-{
-    double seconds = 0.0;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const islandresult& r = results[i];
-        std::fprintf(out, "island %zu (seed %u): best fitness %.8f, anglefit %.8f, lengthfit %.8f\n", i, r.seed,
-                     r.fitness, r.anglefit, r.lengthfit);
-        seconds = r.seconds > seconds ? r.seconds : seconds;
-    }
-    const double rate = seconds > 0.0 ? options.generations / seconds : 0.0;
-    const islandresult& b = results[best];
-    std::fprintf(out,
-                 "seed %u: %d island%s, %d generation%s in %.3f s (%.0f generations/s per island, %.0f in all); "
-                 "best fitness %.8f on island %d, anglefit %.8f, lengthfit %.8f\n",
-                 islands.run.seed, islands.islands, islands.islands == 1 ? "" : "s", options.generations,
-                 options.generations == 1 ? "" : "s", seconds, rate, rate * islands.islands, b.fitness, best,
-                 b.anglefit, b.lengthfit);
-}
-
-// The dump and the OBJ file show the island with the overall best: it moves to island 0,
-// whose own population is no longer needed, and the writers of a plain run take it there.
+// The dump, the OBJ file and the JSON summary show the island with the overall best: it
+// moves to island 0, whose own population has been saved by then, and the writers of a
+// run without islands take it from there.
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
+    evolverun& run = islands.run;
     const chrome& mine = chromes[0];
-    const islandresult result{mine.fitness, mine.anglefit, mine.lengthfit, islands.run.seconds,
-                              islandseed(islands.run.seed, islands.island)};
-    const std::vector<islandresult> results = shareresults(result);
-    const int best = bestisland(results);
-    if (!options.dump.empty() || !options.obj.empty()) {
-        sendpopulation(best);
+    const std::vector<islandresult> results =
+        shareresults(islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
+    std::string why;
+    if (!options.save.empty() && !savearchipelago(options.save, islands, why))
+        run.failures.push_back("--save: " + why);
+    if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
+        sendpopulation(bestisland(results));
         if (islands.island == 0)
             invalidatefits();
     }
     if (islands.island != 0)
         return 0;
-    const auto failures = writeoutputs(options, islands.run);
+    evolveoptions plain = options;
+    plain.save.clear();
+    plain.summary.clear();
+    std::vector<std::string> failures = writeoutputs(plain, run);
+    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, islandseconds(results)};
+    if (!options.summary.empty()) {
+        wholefile out;
+        if (!openwhole(out, options.summary, filemode::text, why)) {
+            failures.push_back("--summary: " + why);
+        } else {
+            writeislandsummary(out.file, options, summary, results);
+            if (!commitwhole(out, why))
+                failures.push_back("--summary: " + why);
+        }
+    }
     for (const std::string& failure : failures)
         complain(failure);
-    printislandsummary(stdout, options, islands, results, best);
-    return failures.empty() ? 0 : 1;
+    std::FILE* const out = summarystream(options);
+    printislandsummary(out, options, summary, results);
+    const bool printed = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (run.interrupted)
+        return interruptedstatus(run.interrupted);
+    return failures.empty() && printed ? 0 : 1;
 }
 
 }  // namespace
@@ -165,13 +223,12 @@ int runislands(const evolveoptions& options)
     islands.islands = islandcount();
     int status = 2;
     if (prepareislands(options, islands)) {
-        islands.run.seed = sharedseed(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
         evolveisland(options, islands);
         status = finishislands(options, islands);
     } else if (islands.run.history.file) {
-        discardoutput(islands.run.history);
+        discardwhole(islands.run.history);
     }
-    status = sharedstatus(status);
+    status = highest(status);
     leaveislands();
     return status;
 }

@@ -1,9 +1,12 @@
 // formwright-evolve: the window program's genetic algorithm run from the command line for
 // a number of generations, with its results written to files.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "geometry/shapes.h"
+#include "tools/evolve/interrupt.h"
 #include "tools/evolve/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
@@ -14,18 +17,29 @@ static void complain(const std::string& message)
     std::fprintf(stderr, "formwright-evolve: %s\n", message.c_str());
 }
 
+// A text on standard output that did not arrive whole is a failure: 1.
+static int finishoutput(std::FILE* out, int status)
+{
+    if (std::fflush(out) == 0 && std::ferror(out) == 0)
+        return status;
+    complain(std::string("cannot write to ") + (out == stdout ? "standard output" : "standard error") + ": " +
+             std::strerror(errno ? errno : EIO));
+    return status == 0 ? 1 : status;
+}
+
 int main(int argc, char** argv)
 {
+    catchinterrupts();
     initnormals();
     evolveoptions options;
     std::string message;
     switch (parseoptions(argc, argv, options, message)) {
     case parseresult::help:
         printusage(stdout);
-        return 0;
+        return finishoutput(stdout, 0);
     case parseresult::version:
         printversion(stdout);
-        return 0;
+        return finishoutput(stdout, 0);
     case parseresult::bad:
         complain(message);
         return 2;
@@ -43,6 +57,9 @@ int main(int argc, char** argv)
     const auto failures = writeoutputs(options, run);
     for (const std::string& failure : failures)
         complain(failure);
-    printsummary(stdout, options, run);
-    return failures.empty() ? 0 : 1;
+    std::FILE* const summary = summarystream(options);
+    errno = 0;
+    printsummary(summary, options, run);
+    const int status = run.interrupted ? interruptedstatus(run.interrupted) : failures.empty() ? 0 : 1;
+    return finishoutput(summary, status);
 }

@@ -2,9 +2,14 @@
 // "f a//n b//n c//n" with 1-based indices counted over the whole file, as OBJ numbers them.
 #include "tools/evolve/objfile.h"
 
+#include "engine/generation.h"
 #include "engine/population.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
+
+#ifndef FORMWRIGHT_VERSION
+#define FORMWRIGHT_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -75,8 +80,10 @@ void writetarget(std::FILE* file, objcounts& counts)
 
 void writeobj(std::FILE* file, const objheader& header, bool all)
 {
-    std::fprintf(file, "# formwright-evolve: best individual after %d generations from seed %u\n",
-                 header.generations, header.seed);
+    std::fprintf(file, "# formwright-evolve %s: best individual after %d generations from seed %u (generation %d)\n",
+                 FORMWRIGHT_VERSION, header.generations, header.seed, iterations);
+    std::fprintf(file, "# settings: offset %.17g mutation %d angle-factor %.17g length-factor %.17g cross %s mutate %s\n",
+                 length, mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
     std::fputs("# faces keep the program's corner order; vn is the right-hand-rule normal of it\n", file);
     objcounts counts;
     writebest(file, counts);

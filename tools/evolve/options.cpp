@@ -17,8 +17,8 @@
 namespace {
 
 struct rawoptions {
-    std::string generations, seed, offset, mutation, anglefactor, cross, mutate, threads;
-    std::string dump, history, obj;
+    std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
+    std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery;
     bool randomize = false, objall = false, help = false, version = false;
     std::string migrateevery, migrants;
     bool islands = false;
@@ -100,12 +100,19 @@ void declare(CLI::App& app, rawoptions& raw)
     text("-l,--offset", raw.offset);
     text("-m,--mutation", raw.mutation);
     text("-a,--angle-factor", raw.anglefactor);
+    text("--length-factor", raw.lengthfactor);
     text("-c,--cross", raw.cross);
     text("-M,--mutate", raw.mutate);
     text("-t,--threads", raw.threads);
     text("-d,--dump", raw.dump);
     text("-H,--history", raw.history);
     text("-o,--obj", raw.obj);
+    text("--summary", raw.summary);
+    text("--save", raw.save);
+    text("--load", raw.load);
+    text("--checkpoint", raw.checkpoint);
+    text("--checkpoint-every", raw.checkpointevery);
+    text("--history-every", raw.historyevery);
     app.add_flag("--obj-all", raw.objall);
     app.add_flag("--islands", raw.islands);
     text("--migrate-every", raw.migrateevery);
@@ -135,13 +142,37 @@ bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& m
         {"--angle-factor", &raw.anglefactor}, {"--cross", &raw.cross},
         {"--mutate", &raw.mutate},           {"--threads", &raw.threads},
         {"--dump", &raw.dump},               {"--history", &raw.history},
-        {"--obj", &raw.obj},                 {"--migrate-every", &raw.migrateevery},
-        {"--migrants", &raw.migrants}};
+        {"--obj", &raw.obj},                 {"--summary", &raw.summary},
+        {"--save", &raw.save},               {"--load", &raw.load},
+        {"--checkpoint", &raw.checkpoint},   {"--checkpoint-every", &raw.checkpointevery},
+        {"--history-every", &raw.historyevery}, {"--length-factor", &raw.lengthfactor},
+        {"--migrate-every", &raw.migrateevery}, {"--migrants", &raw.migrants}};
     for (const auto& [option, text] : values)
         if (app.count(option) > 0 && text->empty()) {
             message = std::string(option) + ": needs a value";
             return false;
         }
+    return true;
+}
+
+// How often the history keeps a row and the checkpoint is written.
+bool convertintervals(const CLI::App& app, const rawoptions& raw, evolveoptions& options, std::string& message)
+{
+    long long whole = 0;
+    if (app.count("--history-every") > 0) {
+        if (!readinteger("--history-every", raw.historyevery, 1, INT_MAX, whole, message))
+            return false;
+        options.historyevery = static_cast<int>(whole);
+    }
+    if (app.count("--checkpoint-every") > 0) {
+        if (!readinteger("--checkpoint-every", raw.checkpointevery, 1, INT_MAX, whole, message))
+            return false;
+        options.checkpointevery = static_cast<int>(whole);
+        if (options.checkpoint.empty()) {
+            message = "--checkpoint-every: needs --checkpoint FILE";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -170,11 +201,15 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
     options.history = raw.history;
     options.obj = raw.obj;
     options.objall = raw.objall;
+    options.summary = raw.summary;
+    options.save = raw.save;
+    options.load = raw.load;
+    options.checkpoint = raw.checkpoint;
     if (options.objall && options.obj.empty()) {
         message = "--obj-all: needs --obj FILE";
         return false;
     }
-    return true;
+    return convertintervals(app, raw, options, message);
 }
 
 // The settings the keys change, with the bounds the keys hold them to; the offset has none.
@@ -197,6 +232,11 @@ bool convertsettings(const CLI::App& app, const rawoptions& raw, evolveoptions& 
         if (!readreal("--angle-factor", raw.anglefactor, 0.0, 1.0, real, message))
             return false;
         options.anglefactor = real;
+    }
+    if (app.count("--length-factor") > 0) {
+        if (!readreal("--length-factor", raw.lengthfactor, 0.0, 1.0, real, message))
+            return false;
+        options.lengthfactor = real;
     }
     if (app.count("--cross") > 0) {
         if (!readchoice("--cross", raw.cross, "swap", "blend", choice, message))

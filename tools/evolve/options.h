@@ -10,17 +10,21 @@ constexpr int maxthreads = 1000;
 
 struct evolveoptions {
     int generations = 1000;
-    std::optional<std::uint32_t> seed;  // unset: the clock, as the window program seeds
+    std::optional<std::uint32_t> seed;  // unset: the system's entropy source, or the loaded run's
     bool randomize = false;
     // Settings left unset keep their start-up values.
     std::optional<double> offset;
     std::optional<int> mutation;
     std::optional<double> anglefactor;
+    std::optional<double> lengthfactor;
     std::optional<bool> cross;    // true "swap", false "blend"
     std::optional<bool> mutants;  // true "simple", false "depth"
     int threads = 1;  // as the window program evaluates
-    std::string dump, history, obj;  // empty: not asked for
+    std::string dump, history, obj, summary, save, checkpoint;  // empty: not asked for
+    std::string load;  // empty: start from the start-up state
     bool objall = false;
+    int historyevery = 1;     // keep the rows of generations that are multiples of it
+    int checkpointevery = 1000;
     // One island per MPI rank; migrants go round the ring every migrateevery generations.
     bool islands = false;
     int migrateevery = 20;

@@ -3,18 +3,23 @@
 #include "tools/evolve/run.h"
 
 #include <chrono>
-#include <ctime>
+#include <random>
 #include <system_error>
 
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "engine/populationfile.h"
+#include "engine/random.h"
 #include "engine/restart.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
+#include "tools/evolve/interrupt.h"
 #include "tools/evolve/objfile.h"
+#include "tools/evolve/outputfile.h"
 #include "tools/evolve/progress.h"
+#include "tools/evolve/summary.h"
 
 namespace {
 
@@ -23,15 +28,21 @@ struct namedoutput {
     const std::string* path;
 };
 
+std::vector<namedoutput> outputsof(const evolveoptions& options)
+{
+    return {{"--dump", &options.dump},       {"--history", &options.history}, {"--obj", &options.obj},
+            {"--summary", &options.summary}, {"--save", &options.save},       {"--checkpoint", &options.checkpoint}};
+}
+
 }  // namespace
 
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
-    const namedoutput outputs[] = {{"--dump", &options.dump}, {"--history", &options.history}, {"--obj", &options.obj}};
-    for (int i = 0; i < 3; ++i) {
+    const std::vector<namedoutput> outputs = outputsof(options);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path->empty())
             continue;
-        for (int j = 0; j < i; ++j)
+        for (std::size_t j = 0; j < i; ++j)
             if (!outputs[j].path->empty() && samefile(*outputs[i].path, *outputs[j].path)) {
                 message = std::string(outputs[i].option) + ": '" + *outputs[i].path + "' is also the file of " +
                           outputs[j].option;
@@ -40,7 +51,7 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
     }
     std::string why;
     for (const namedoutput& output : outputs)
-        if (!output.path->empty() && !probeoutput(*output.path, why)) {
+        if (!output.path->empty() && !checkwhole(*output.path, why)) {
             message = std::string(output.option) + ": " + why;
             return false;
         }
@@ -48,6 +59,23 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
 }
 
 namespace {
+
+// Writes one output whole through write(file); a failure adds "option: reason".
+template <typename Write>
+void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
+{
+    if (path.empty())
+        return;
+    wholefile out;
+    std::string why;
+    if (!openwhole(out, path, filemode::text, why)) {
+        failures.push_back(std::string(option) + ": " + why);
+        return;
+    }
+    write(out.file);
+    if (!commitwhole(out, why))
+        failures.push_back(std::string(option) + ": " + why);
+}
 
 void applysettings(const evolveoptions& options)
 {
@@ -59,10 +87,23 @@ void applysettings(const evolveoptions& options)
         factor_angle = *options.anglefactor;
         factor_length = 1.0 - factor_angle;
     }
+    if (options.lengthfactor) {
+        factor_length = *options.lengthfactor;
+        if (!options.anglefactor)
+            factor_angle = 1.0 - factor_length;
+    }
     if (options.cross)
         cross = *options.cross;
     if (options.mutants)
         mutants = *options.mutants;
+}
+
+// A checkpoint that cannot be written is reported at once and the run goes on.
+void writecheckpoint(const evolveoptions& options, evolverun& run)
+{
+    std::string why;
+    if (!savepopulation(options.checkpoint, run.seed, why))
+        run.failures.push_back("--checkpoint: " + why);
 }
 
 }  // namespace
@@ -78,20 +119,35 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     if (!checkoutputs(options, message))
         return false;
     std::string why;
+    if (!options.load.empty()) {
+        if (!readpopulation(options.load, run.loaded, why)) {
+            message = "--load: " + why;
+            return false;
+        }
+    }
     if (!options.history.empty()) {
-        if (!openoutput(run.history, options.history, why)) {
+        if (!openwhole(run.history, options.history, filemode::text, why)) {
             message = "--history: " + why;
             return false;
         }
         writehistoryheader(run.history.file);
     }
-    run.seed = options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    if (options.seed)
+        run.seed = *options.seed;
+    else if (!options.load.empty())
+        run.seed = run.loaded.seed;
+    else
+        run.seed = std::random_device{}();
     return true;
 }
 
-void startrun(const evolveoptions& options, std::uint32_t seed)
+void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed)
 {
     restart(seed);
+    if (!options.load.empty())
+        applypopulation(run.loaded);
+    if (options.seed)
+        seedrandom(seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();
@@ -99,50 +155,65 @@ void startrun(const evolveoptions& options, std::uint32_t seed)
 
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
-    startrun(options, run.seed);
+    startrun(options, run, run.seed);
+    run.started = iterations;
+
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed);
     std::FILE* const history = run.history.file;
+    if (history)
+        writehistoryrow(history);
     const auto start = std::chrono::steady_clock::now();
-    for (int done = 1; done <= options.generations; ++done) {
+    for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
-        if (history)
+        run.done += 1;
+        if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);
+        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
+            writecheckpoint(options, run);
         if (bar.shown)
-            showprogress(bar, done);
+            showprogress(bar, run.done);
     }
+    run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
 }
 
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
-    std::vector<std::string> failures;
-    if (!options.dump.empty() && !dumpdatato(options.dump.c_str()))
-        failures.push_back("--dump: could not write '" + options.dump + "'");
-    if (run.history.file && !commitoutput(run.history))
-        failures.push_back("--history: could not write '" + options.history + "'");
-    if (!options.obj.empty()) {
-        outputfile obj;
-        std::string why;
-        if (!openoutput(obj, options.obj, why)) {
-            failures.push_back("--obj: " + why);
-        } else {
-            writeobj(obj.file, objheader{run.seed, options.generations}, options.objall);
-            if (!commitoutput(obj))
-                failures.push_back("--obj: could not write '" + options.obj + "'");
-        }
-    }
+    std::vector<std::string> failures = run.failures;
+    writeoutput("--dump", options.dump, writedump, failures);
+    std::string why;
+    if (run.history.file && !commitwhole(run.history, why))
+        failures.push_back("--history: " + why);
+    const objheader header{run.seed, run.done};
+    writeoutput("--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
+    if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
+        failures.push_back("--save: " + why);
+    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
+    writeoutput("--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
     return failures;
+}
+
+std::FILE* summarystream(const evolveoptions& options)
+{
+    for (const namedoutput& output : outputsof(options))
+        if (*output.path == "-")
+            return stderr;
+    return stdout;
 }
 
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run)
 {
-    const double rate = run.seconds > 0.0 ? options.generations / run.seconds : 0.0;
+    const double rate = run.seconds > 0.0 ? run.done / run.seconds : 0.0;
     const chrome& best = chromes[0];
     std::fprintf(out,
                  "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
-                 "lengthfit %.8f\n",
-                 run.seed, options.generations, options.generations == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit, best.lengthfit);
+                 "lengthfit %.8f",
+                 run.seed, run.done, run.done == 1 ? "" : "s", run.seconds, rate, best.fitness, best.anglefit,
+                 best.lengthfit);
+    if (run.interrupted)
+        std::fprintf(out, "; interrupted at generation %d of %d", run.done, options.generations);
+    std::fputc('\n', out);
 }

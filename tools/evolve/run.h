@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/populationfile.h"
+#include "storage/wholefile.h"
 #include "tools/evolve/options.h"
-#include "tools/evolve/outputfile.h"
 
 struct evolverun {
     std::uint32_t seed = 0;
-    outputfile history;    // open while the generations run, when asked for
+    savedrun loaded;       // the --load file, checked before the work starts
+    wholefile history;     // open while the generations run, when asked for
+    int started = 0;       // the iteration count the run started from
+    int done = 0;          // generations completed
+    int interrupted = 0;   // the signal that stopped the run early, or 0
     double seconds = 0.0;  // time the generations took
+    std::vector<std::string> failures;  // checkpoints that could not be written
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one
@@ -21,19 +27,25 @@ struct evolverun {
 bool checkoutputs(const evolveoptions& options, std::string& message);
 
 // Everything that can fail before the work starts: the evaluation threads, every output
-// file (each must be writable and all distinct), the seed from the clock when none is
-// given. False with one line naming the option at fault.
+// file (each must be writable and all distinct), the --load file (read and checked
+// whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
 // From the start-up state, so that a run is the same in a fresh process or after another:
-// seed, settings, randomize if asked.
-void startrun(const evolveoptions& options, std::uint32_t seed);
+// the loaded run if any, seed (unless a loaded run's random state goes on), settings,
+// randomize if asked.
+void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
 
-// startrun from the run's seed, then the generations, each adding its history row.
+// startrun from the run's seed, then the generations, each adding its history row and
+// checkpoint. An interrupt ends it after the generation it is in.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
-// The dump, the history and the OBJ file, each when asked for; one line per failure.
+// The dump, the history, the OBJ file, the population and the summary, each when asked
+// for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// Where the one-line summary goes: stdout, or stderr when an output is standard output.
+std::FILE* summarystream(const evolveoptions& options);
 
 // One line: the seed, the generations and their speed, and the best record's fit values.
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run);

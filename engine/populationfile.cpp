@@ -1,0 +1,340 @@
+// A JSON document in which every double is the 16 hexadecimal digits of its IEEE 754 bit
+// pattern, most significant first: exact for every value, NaN and infinities included,
+// and read in Python with bytes.fromhex and struct or NumPy.
+#include "engine/populationfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/fitness.h"
+#include "engine/random.h"
+#include "geometry/settings.h"
+#include "storage/wholefile.h"
+
+#ifndef FORMWRIGHT_VERSION
+#define FORMWRIGHT_VERSION "unknown"
+#endif
+
+using nlohmann::json;
+
+namespace {
+
+const char* const formatname = "formwright-population";
+constexpr int hexdigits = 16;
+constexpr int genenumbers = vertex_count * 3;
+
+std::string hexof(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    static const char digits[] = "0123456789abcdef";
+    std::string text(hexdigits, '0');
+    for (int k = hexdigits - 1; k >= 0; --k, bits >>= 4)
+        text[k] = digits[bits & 0xFu];
+    return text;
+}
+
+json hexes(const double* values, int count)
+{
+    json list = json::array();
+    for (int k = 0; k < count; ++k)
+        list.push_back(hexof(values[k]));
+    return list;
+}
+
+json settingsdocument()
+{
+    return {{"length", hexof(length)},
+            {"mutation", mutation},
+            {"factor_angle", hexof(factor_angle)},
+            {"factor_length", hexof(factor_length)},
+            {"cross", cross},
+            {"mutants", mutants},
+            {"animation", animation},
+            {"zoomfactor", hexof(zoomfactor)},
+            {"rotx", hexof(rotx)},
+            {"roty", hexof(roty)},
+            {"rotz", hexof(rotz)},
+            {"rotation", rotation},
+            {"rendermode", rendermode},
+            {"srcshape", srcshape},
+            {"trgshape", trgshape},
+            {"evoshape", evoshape},
+            {"hints", hints},
+            {"diagram", diagram},
+            {"instruct", instruct},
+            {"normalz", normalz},
+            {"cleanup", cleanup}};
+}
+
+json recordsdocument()
+{
+    json generation = json::array(), anglefit = json::array(), lengthfit = json::array(), fitness = json::array();
+    json genes = json::array();
+    for (const chrome& c : chromes) {
+        generation.push_back(c.generation);
+        anglefit.push_back(hexof(c.anglefit));
+        lengthfit.push_back(hexof(c.lengthfit));
+        fitness.push_back(hexof(c.fitness));
+        for (const vertex& g : c.genes)
+            for (double v : {g.x, g.y, g.z})
+                genes.push_back(hexof(v));
+    }
+    return {{"count", population},   {"genes_per_record", vertex_count}, {"generation", generation},
+            {"anglefit", anglefit},  {"lengthfit", lengthfit},           {"fitness", fitness},
+            {"genes", genes}};
+}
+
+// Checks on the parsed document; each failure throws the one line the user reads.
+struct badfile {
+    std::string what;
+};
+
+[[noreturn]] void refuse(const std::string& what)
+{
+    throw badfile{what};
+}
+
+const json& field(const json& object, const char* name)
+{
+    if (!object.is_object())
+        refuse("expected an object holding '" + std::string(name) + "'");
+    const auto found = object.find(name);
+    if (found == object.end())
+        refuse("'" + std::string(name) + "' is missing");
+    return *found;
+}
+
+void onlykeys(const json& object, std::initializer_list<const char*> names, const char* where)
+{
+    for (const auto& item : object.items()) {
+        bool known = false;
+        for (const char* name : names)
+            known = known || item.key() == name;
+        if (!known)
+            refuse("unexpected '" + item.key() + "' in " + where);
+    }
+}
+
+double realof(const json& value, const std::string& name)
+{
+    if (!value.is_string() || value.get_ref<const std::string&>().size() != hexdigits)
+        refuse("'" + name + "' is not 16 hexadecimal digits");
+    std::uint64_t bits = 0;
+    for (char c : value.get_ref<const std::string&>()) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            refuse("'" + name + "' is not 16 hexadecimal digits");
+        bits = bits << 4 | static_cast<std::uint64_t>(digit);
+    }
+    double result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
+
+long long wholeof(const json& value, const std::string& name, long long low, long long high)
+{
+    if (!value.is_number_integer())
+        refuse("'" + name + "' is not a whole number");
+    const long long result = value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX
+                                 ? high + 1
+                                 : value.get<long long>();
+    if (result < low || result > high)
+        refuse("'" + name + "' is outside " + std::to_string(low) + " to " + std::to_string(high));
+    return result;
+}
+
+bool flagof(const json& value, const std::string& name)
+{
+    if (!value.is_boolean())
+        refuse("'" + name + "' is not true or false");
+    return value.get<bool>();
+}
+
+const json& listof(const json& object, const char* name, std::size_t count)
+{
+    const json& list = field(object, name);
+    if (!list.is_array() || list.size() != count)
+        refuse("'" + std::string(name) + "' does not hold " + std::to_string(count) + " values");
+    return list;
+}
+
+void readsettings(const json& s, savedrun& run)
+{
+    onlykeys(s,
+             {"length", "mutation", "factor_angle", "factor_length", "cross", "mutants", "animation", "zoomfactor",
+              "rotx", "roty", "rotz", "rotation", "rendermode", "srcshape", "trgshape", "evoshape", "hints",
+              "diagram", "instruct", "normalz", "cleanup"},
+             "settings");
+    const auto real = [&](const char* name, double& into) { into = realof(field(s, name), name); };
+    const auto flag = [&](const char* name, bool& into) { into = flagof(field(s, name), name); };
+    real("length", run.length);
+    run.mutation = static_cast<int>(wholeof(field(s, "mutation"), "mutation", 0, 100));
+    real("factor_angle", run.factor_angle);
+    real("factor_length", run.factor_length);
+    flag("cross", run.cross);
+    flag("mutants", run.mutants);
+    flag("animation", run.animation);
+    real("zoomfactor", run.zoomfactor);
+    real("rotx", run.rotx);
+    real("roty", run.roty);
+    real("rotz", run.rotz);
+    flag("rotation", run.rotation);
+    run.rendermode = static_cast<int>(wholeof(field(s, "rendermode"), "rendermode", INT_MIN, INT_MAX));
+    flag("srcshape", run.srcshape);
+    flag("trgshape", run.trgshape);
+    flag("evoshape", run.evoshape);
+    flag("hints", run.hints);
+    flag("diagram", run.diagram);
+    flag("instruct", run.instruct);
+    flag("normalz", run.normalz);
+    flag("cleanup", run.cleanup);
+}
+
+void readrecords(const json& r, savedrun& run)
+{
+    onlykeys(r, {"count", "genes_per_record", "generation", "anglefit", "lengthfit", "fitness", "genes"}, "records");
+    wholeof(field(r, "count"), "count", population, population);
+    wholeof(field(r, "genes_per_record"), "genes_per_record", vertex_count, vertex_count);
+    const json& generation = listof(r, "generation", population);
+    const json& anglefit = listof(r, "anglefit", population);
+    const json& lengthfit = listof(r, "lengthfit", population);
+    const json& fitness = listof(r, "fitness", population);
+    const json& genes = listof(r, "genes", static_cast<std::size_t>(population) * genenumbers);
+    run.records.assign(population, chrome{});
+    for (int i = 0; i < population; ++i) {
+        chrome& c = run.records[i];
+        c.generation = static_cast<std::int32_t>(wholeof(generation[i], "generation", INT32_MIN, INT32_MAX));
+        c.anglefit = realof(anglefit[i], "anglefit");
+        c.lengthfit = realof(lengthfit[i], "lengthfit");
+        c.fitness = realof(fitness[i], "fitness");
+        for (int k = 0; k < vertex_count; ++k) {
+            const std::size_t at = static_cast<std::size_t>(i) * genenumbers + 3 * k;
+            c.genes[k] = vertex{realof(genes[at], "genes"), realof(genes[at + 1], "genes"),
+                                realof(genes[at + 2], "genes")};
+        }
+    }
+}
+
+void readdocument(const json& doc, savedrun& run)
+{
+    if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
+        refuse("not a population file");
+    wholeof(field(doc, "version"), "version", populationfileversion, populationfileversion);
+    onlykeys(doc,
+             {"format", "version", "program", "seed", "iterations", "random_state", "settings", "records",
+              "history", "gindex"},
+             "the file");
+    if (!field(doc, "program").is_string())
+        refuse("'program' is not a text");
+    run.seed = static_cast<std::uint32_t>(wholeof(field(doc, "seed"), "seed", 0, UINT32_MAX));
+    run.iterations = static_cast<int>(wholeof(field(doc, "iterations"), "iterations", 0, INT_MAX));
+    run.randomstate = static_cast<std::uint32_t>(wholeof(field(doc, "random_state"), "random_state", 0, UINT32_MAX));
+    readsettings(field(doc, "settings"), run);
+    readrecords(field(doc, "records"), run);
+    const json& history = listof(doc, "history", glength * 3);
+    for (int k = 0; k < glength; ++k)
+        for (int f = 0; f < 3; ++f)
+            run.graph[k][f] = realof(history[3 * k + f], "history");
+    run.gindex = static_cast<int>(wholeof(field(doc, "gindex"), "gindex", 0, glength - 1));
+}
+
+}  // namespace
+
+std::string populationtext(std::uint32_t seed)
+{
+    const json doc = {{"format", formatname},
+                      {"version", populationfileversion},
+                      {"program", FORMWRIGHT_VERSION},
+                      {"seed", seed},
+                      {"iterations", iterations},
+                      {"random_state", randomstate()},
+                      {"settings", settingsdocument()},
+                      {"records", recordsdocument()},
+                      {"history", hexes(&graph[0][0], glength * 3)},
+                      {"gindex", gindex}};
+    return doc.dump() + "\n";
+}
+
+bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why)
+{
+    return writewhole(path, populationtext(seed), filemode::binary, why);
+}
+
+bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
+{
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& error) {
+        why = "not a population file (not JSON, or cut short, at byte " + std::to_string(error.byte) + ")";
+        return false;
+    }
+    savedrun run;
+    try {
+        readdocument(doc, run);
+    } catch (const badfile& bad) {
+        why = bad.what;
+        return false;
+    }
+    into = std::move(run);
+    return true;
+}
+
+bool readpopulation(const std::string& path, savedrun& into, std::string& why)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "cannot read '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    if (!parsepopulation(text, into, why)) {
+        why = "'" + path + "': " + why;
+        return false;
+    }
+    return true;
+}
+
+void applypopulation(const savedrun& run)
+{
+    length = run.length;
+    mutation = run.mutation;
+    factor_angle = run.factor_angle;
+    factor_length = run.factor_length;
+    cross = run.cross;
+    mutants = run.mutants;
+    animation = run.animation;
+    zoomfactor = run.zoomfactor;
+    rotx = run.rotx;
+    roty = run.roty;
+    rotz = run.rotz;
+    rotation = run.rotation;
+    rendermode = run.rendermode;
+    srcshape = run.srcshape;
+    trgshape = run.trgshape;
+    evoshape = run.evoshape;
+    hints = run.hints;
+    diagram = run.diagram;
+    instruct = run.instruct;
+    normalz = run.normalz;
+    cleanup = run.cleanup;
+    iterations = run.iterations;
+    std::memcpy(chromes, run.records.data(), sizeof chromes);
+    std::memcpy(graph, run.graph, sizeof graph);
+    gindex = run.gindex;
+    seedrandom(run.randomstate);
+    invalidatefits();
+}

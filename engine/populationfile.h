@@ -1,0 +1,44 @@
+// The population file: everything a run's future depends on (settings, iteration count,
+// random state, the 1000 records, the history ring and the seed the run started from),
+// saved and loaded bit for bit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/generation.h"
+#include "engine/population.h"
+
+constexpr int populationfileversion = 1;
+
+// A run as read from a file, checked whole, not yet put into the engine.
+struct savedrun {
+    std::uint32_t seed = 0;
+    std::uint32_t randomstate = 0;
+    int iterations = 0;
+    double length = 0.0, factor_angle = 0.0, factor_length = 0.0;
+    int mutation = 0, rendermode = 0;
+    bool cross = false, mutants = false, animation = false, rotation = false;
+    double zoomfactor = 0.0, rotx = 0.0, roty = 0.0, rotz = 0.0;
+    bool srcshape = false, trgshape = false, evoshape = false, hints = false, diagram = false;
+    bool instruct = false, normalz = false, cleanup = false;
+    std::vector<chrome> records;
+    double graph[glength][3] = {};
+    int gindex = 0;
+};
+
+// The engine's present state and seed as the file's bytes (JSON text).
+std::string populationtext(std::uint32_t seed);
+
+// Writes populationtext to path with the whole-file writer; false with why.
+bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why);
+
+// Reads and checks path whole; false with why (one line naming path) and into unchanged
+// in any part that matters if anything is wrong.
+bool readpopulation(const std::string& path, savedrun& into, std::string& why);
+bool parsepopulation(const std::string& text, savedrun& into, std::string& why);
+
+// Puts a checked run into the settings, the population, the history and the random
+// source; every record will be evaluated afresh.
+void applypopulation(const savedrun& run);

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Runs kept and resumed with formwright-evolve: a run saved and continued equals the
+unbroken one, damaged population files are refused, the README's Python reader works,
+and every output says what made it. Usage: evolve_runs.py PATH-TO-formwright-evolve README"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = None
+README = None
+
+
+def run(args):
+    return subprocess.run([PROGRAM] + args, capture_output=True, text=True, timeout=300)
+
+
+def ok(args):
+    result = run(args)
+    assert result.returncode == 0, result.stderr
+    return result
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Resume(unittest.TestCase):
+    def test_saved_and_continued_equals_unbroken(self):
+        for threads in ("1", "4"):
+            with self.subTest(threads=threads), tempfile.TemporaryDirectory() as work:
+                p = lambda name: os.path.join(work, name)  # noqa: E731
+                common = ["--threads", threads]
+                ok(common + ["-s", "31", "-r", "-g", "10000", "--mutate", "depth", "--cross", "swap",
+                             "--dump", p("whole.txt"), "--save", p("whole.pop"), "--history", p("whole.csv")])
+                ok(common + ["-s", "31", "-r", "-g", "4000", "--mutate", "depth", "--cross", "swap",
+                             "--save", p("half.pop"), "--history", p("first.csv")])
+                ok(common + ["--load", p("half.pop"), "-g", "6000",
+                             "--dump", p("resumed.txt"), "--save", p("resumed.pop"), "--history", p("second.csv")])
+                self.assertEqual(read(p("whole.txt")), read(p("resumed.txt")))
+                self.assertEqual(read(p("whole.pop")), read(p("resumed.pop")))
+                whole = read(p("whole.csv")).splitlines()
+                first = read(p("first.csv")).splitlines()
+                second = read(p("second.csv")).splitlines()
+                self.assertEqual(first[0], second[0])
+                # The resumed history starts with a row for generation 4000, as the first ends.
+                self.assertEqual(first[-1], second[1])
+                self.assertEqual(whole, first + second[2:])
+                self.assertTrue(second[1].startswith(b"4000,"))
+
+    def test_loaded_settings_hold_unless_given(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "run.pop")
+            ok(["-s", "2", "-g", "3", "--mutation", "70", "--offset", "0.13", "--length-factor", "0.8",
+                "--save", saved])
+            summary = os.path.join(work, "summary.json")
+            ok(["--load", saved, "-g", "2", "--mutation", "20", "--summary", summary])
+            doc = json.loads(read(summary))
+            self.assertEqual(doc["settings"]["mutation"], 20)
+            self.assertEqual(doc["settings"]["offset"], 0.13)
+            self.assertEqual(doc["settings"]["length_factor"], 0.8)
+            self.assertAlmostEqual(doc["settings"]["angle_factor"], 0.2, places=15)
+            self.assertEqual((doc["seed"], doc["iterations"], doc["generations_done"]), (2, 5, 2))
+
+
+class DamagedFiles(unittest.TestCase):
+    def test_each_is_refused_with_one_line_before_any_work(self):
+        with tempfile.TemporaryDirectory() as work:
+            good = os.path.join(work, "good.pop")
+            ok(["-s", "4", "-r", "-g", "5", "--save", good])
+            text = read(good)
+            cases = {
+                "missing": None,
+                "truncated": text[: len(text) // 3],
+                "foreign": b'{"format": "something else"}',
+                "newer": text.replace(b'"version":1', b'"version":9', 1),
+                "garbage after": text + b"garbage",
+                "bad number": text.replace(b'"random_state":', b'"random_state":-', 1),
+            }
+            for name, data in cases.items():
+                with self.subTest(case=name):
+                    path = os.path.join(work, name + ".pop")
+                    if data is not None:
+                        with open(path, "wb") as f:
+                            f.write(data)
+                    result = run(["--load", path, "-g", "5", "--save", good])
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(result.stdout, "")
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertIn("formwright-evolve: --load: ", result.stderr)
+                    self.assertIn(path, result.stderr)
+                    self.assertEqual(read(good), text)
+
+
+class ReadmeReader(unittest.TestCase):
+    def snippet(self):
+        with open(README) as f:
+            text = f.read()
+        section = text[text.index("## Keeping a run"):]
+        return re.search(r"```python\n(.*?)```", section, re.S).group(1)
+
+    def test_readme_snippet_reads_a_saved_file(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "run.pop")
+            dump = os.path.join(work, "dump.txt")
+            ok(["-s", "8", "-r", "-g", "30", "--save", saved, "--dump", dump])
+            names = {"__name__": "snippet"}
+            cwd = os.getcwd()
+            os.chdir(work)
+            try:
+                exec(compile(self.snippet(), "README snippet", "exec"), names)
+            finally:
+                os.chdir(cwd)
+            first = read(dump).decode().splitlines()[0]
+            fitness = float(re.search(r" f: (\S+) ", first).group(1))
+            self.assertEqual(names["iterations"], 30)
+            self.assertEqual(len(names["genes"]), 1000)
+            self.assertEqual(len(names["genes"][0]), 58)
+            self.assertEqual("%.5f" % names["fitness"][0], "%.5f" % fitness)
+            x = float(re.search(r"d: \{(\S+?),", first).group(1))
+            self.assertEqual("%.3f" % names["genes"][0][0][0], "%.3f" % x)
+
+
+class Provenance(unittest.TestCase):
+    def test_obj_names_version_seed_and_settings(self):
+        with tempfile.TemporaryDirectory() as work:
+            a, b = os.path.join(work, "a.obj"), os.path.join(work, "b.obj")
+            ok(["-s", "1", "-g", "2", "--mutation", "10", "--obj", a])
+            ok(["-s", "1", "-g", "2", "--mutation", "90", "--cross", "swap", "--obj", b])
+            heads = [[line for line in read(p).decode().splitlines() if line.startswith("#")] for p in (a, b)]
+            self.assertNotEqual(heads[0], heads[1])
+            self.assertRegex(heads[0][0], r"^# formwright-evolve \d+\.\d+\.\d+: .* from seed 1 ")
+            self.assertIn("# settings: offset 0.10000000000000001 mutation 10 angle-factor 0.5 length-factor 0.5 "
+                          "cross blend mutate simple", heads[0])
+
+    def test_unseeded_runs_differ(self):
+        seeds = {re.match(r"seed (\d+):", ok(["-g", "0"]).stdout).group(1) for _ in range(4)}
+        self.assertEqual(len(seeds), 4)
+
+    def test_history_every_keeps_every_nth_row(self):
+        with tempfile.TemporaryDirectory() as work:
+            history = os.path.join(work, "h.csv")
+            ok(["-s", "3", "-g", "25", "--history", history, "--history-every", "10"])
+            rows = [line.split(",")[0] for line in read(history).decode().splitlines()[1:]]
+            self.assertEqual(rows, ["0", "10", "20"])
+
+    def test_checkpoint_is_the_population_at_its_generation(self):
+        with tempfile.TemporaryDirectory() as work:
+            checkpoint, saved = os.path.join(work, "c.pop"), os.path.join(work, "s.pop")
+            ok(["-s", "3", "-r", "-g", "25", "--checkpoint", checkpoint, "--checkpoint-every", "10"])
+            ok(["-s", "3", "-r", "-g", "20", "--save", saved])
+            self.assertEqual(read(checkpoint), read(saved))
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    README = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,184 @@
+// The population file: saved and loaded bit for bit (NaN, infinities and -0 included),
+// and every kind of damaged file refused whole, with nothing taken from it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "engine/populationfile.h"
+#include "engine/population.h"
+#include "engine_state.h"
+
+namespace {
+
+class PopulationFile : public EngineTest {};
+
+// A state worth keeping: bred a little, then odd values where a text format would lose them.
+void breedoddstate()
+{
+    seedrandom(77);
+    randgeneration();
+    for (int n = 0; n < 5; ++n)
+        nextgeneration();
+    chromes[3].fitness = std::numeric_limits<double>::quiet_NaN();
+    chromes[4].anglefit = -std::numeric_limits<double>::infinity();
+    chromes[5].genes[7].y = -0.0;
+    chromes[6].genes[57].z = std::numeric_limits<double>::denorm_min();
+    chromes[999].generation = -7;
+    graph[9][1] = std::numeric_limits<double>::infinity();
+    length = 0.1 + 1e-17;
+    factor_angle = 0.3;
+    factor_length = 0.70000000000000007;
+    mutation = 55;
+    cross = true;
+    rotz = -123.456;
+    rendermode = 7;
+}
+
+struct snapshot {
+    chrome records[population];
+    double history[glength][3];
+    int gindex, iterations, mutation, rendermode;
+    std::uint32_t random;
+    double length, factor_angle, factor_length, rotz;
+    bool cross;
+};
+
+void take(snapshot& s)
+{
+    std::memcpy(s.records, chromes, sizeof chromes);
+    std::memcpy(s.history, graph, sizeof graph);
+    s.gindex = gindex;
+    s.iterations = iterations;
+    s.mutation = mutation;
+    s.rendermode = rendermode;
+    s.random = randomstate();
+    s.length = length;
+    s.factor_angle = factor_angle;
+    s.factor_length = factor_length;
+    s.rotz = rotz;
+    s.cross = cross;
+}
+
+bool samebits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(PopulationFile, RoundTripIsBitForBit)
+{
+    breedoddstate();
+    static snapshot before, after;
+    take(before);
+    const std::string text = populationtext(4242);
+
+    resetengine();
+    resetsettings();
+    seedrandom(1);
+    savedrun run;
+    std::string why;
+    ASSERT_TRUE(parsepopulation(text, run, why)) << why;
+    EXPECT_EQ(run.seed, 4242u);
+    applypopulation(run);
+    take(after);
+
+    EXPECT_EQ(std::memcmp(before.records, after.records, sizeof before.records), 0);
+    EXPECT_EQ(std::memcmp(before.history, after.history, sizeof before.history), 0);
+    EXPECT_EQ(after.gindex, before.gindex);
+    EXPECT_EQ(after.iterations, 5);
+    EXPECT_EQ(after.random, before.random);
+    EXPECT_EQ(after.mutation, 55);
+    EXPECT_EQ(after.rendermode, 7);
+    EXPECT_TRUE(after.cross);
+    EXPECT_TRUE(samebits(after.length, before.length));
+    EXPECT_TRUE(samebits(after.factor_angle, before.factor_angle));
+    EXPECT_TRUE(samebits(after.factor_length, before.factor_length));
+    EXPECT_TRUE(samebits(after.rotz, before.rotz));
+    EXPECT_TRUE(std::isnan(chromes[3].fitness));
+    EXPECT_TRUE(std::signbit(chromes[5].genes[7].y));
+    EXPECT_EQ(populationtext(4242), text);
+}
+
+TEST_F(PopulationFile, LoadedRunGoesOnAsTheUnbrokenOne)
+{
+    seedrandom(5);
+    randgeneration();
+    for (int n = 0; n < 20; ++n)
+        nextgeneration();
+    const std::string text = populationtext(5);
+    for (int n = 0; n < 30; ++n)
+        nextgeneration();
+    static snapshot unbroken, resumed;
+    take(unbroken);
+
+    resetengine();
+    savedrun run;
+    std::string why;
+    ASSERT_TRUE(parsepopulation(text, run, why)) << why;
+    applypopulation(run);
+    for (int n = 0; n < 30; ++n)
+        nextgeneration();
+    take(resumed);
+    EXPECT_EQ(std::memcmp(unbroken.records, resumed.records, sizeof unbroken.records), 0);
+    EXPECT_EQ(std::memcmp(unbroken.history, resumed.history, sizeof unbroken.history), 0);
+    EXPECT_EQ(resumed.iterations, 50);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The list after key with its first value taken out.
+std::string withoutfirst(std::string text, const std::string& key)
+{
+    const std::size_t open = text.find("\"" + key + "\":[");
+    EXPECT_NE(open, std::string::npos) << key;
+    const std::size_t first = open + key.size() + 4;
+    return text.erase(first, text.find(',', first) + 1 - first);
+}
+
+TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
+{
+    breedoddstate();
+    const std::string good = populationtext(9);
+    const std::string firstgene = "\"genes\":[\"";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "not JSON, or cut short, at byte"},
+        {"cut after a few bytes", good.substr(0, 10), "not JSON, or cut short"},
+        {"cut in the middle", good.substr(0, good.size() / 2), "not JSON, or cut short"},
+        {"cut before the last brace", good.substr(0, good.size() - 2), "not JSON, or cut short"},
+        {"trailing garbage", good + "x", "not JSON, or cut short"},
+        {"a foreign document", "{\"name\":\"something else\"}", "not a population file"},
+        {"a newer version", replaced(good, "\"version\":1", "\"version\":2"), "'version' is outside 1 to 1"},
+        {"wrong record count", replaced(good, "\"count\":1000", "\"count\":999"), "'count' is outside"},
+        {"a missing record", withoutfirst(good, "generation"), "'generation' does not hold 1000"},
+        {"a bad number", replaced(good, firstgene, firstgene + "zz"), "'genes' is not 16 hexadecimal digits"},
+        {"a short number", replaced(good, firstgene, firstgene.substr(0, firstgene.size() - 1) + "\"1\",\""),
+         "'genes' does not hold 174000"},
+        {"mutation out of range", replaced(good, "\"mutation\":55", "\"mutation\":101"), "'mutation' is outside 0 to 100"},
+        {"a missing setting", replaced(good, "\"cross\":true,", ""), "'cross' is missing"},
+        {"a key it does not know", replaced(good, "\"gindex\":", "\"extra\":1,\"gindex\":"), "unexpected 'extra'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        savedrun run;
+        run.iterations = -1;
+        std::string why;
+        EXPECT_FALSE(parsepopulation(c.text, run, why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        EXPECT_EQ(run.iterations, -1) << "nothing is taken from a bad file";
+        EXPECT_TRUE(run.records.empty());
+    }
+}
+
+}  // namespace

@@ -245,4 +245,7 @@ class Islands(unittest.TestCase):
 
 if __name__ == "__main__":
     MPIEXEC, PROGRAM = sys.argv[1], sys.argv[2]
+    # Open MPI's hardware discovery otherwise opens every X display it finds, and the
+    # process dies when one of the other tests' private X servers goes away.
+    os.environ["HWLOC_COMPONENTS"] = "-gl"
     unittest.main(argv=sys.argv[:1])

@@ -64,8 +64,11 @@ void wait(MPI_Request& request, const char* during)
 
 }  // namespace
 
+// Open MPI's hardware discovery would otherwise open every X display it can reach, to
+// look for graphics cards the islands never use, and die when one of them closes.
 void joinislands()
 {
+    setenv("HWLOC_COMPONENTS", "-gl", 0);
     int provided = 0;
     if (MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
         std::fputs("formwright-evolve: --islands: MPI could not start\n", stderr);

@@ -13,7 +13,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev python3 python3-pil
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libx11-dev libxtst-dev python3 python3-pil
 )
 # The Windows build: the cross compiler, GoogleTest's sources to cross-build it, Wine, and
 # the monospaced face the Wine prefix gives for the program's font.

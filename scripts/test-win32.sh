@@ -20,10 +20,19 @@ if [[ ! -f $gtest/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
   cmake --install "$gtest/build" >/dev/null
 fi
 
+# CLI11 is header-only; its headers are staged apart, as the host's include directory
+# would hand the cross compiler the host's C library headers.
+cli11=$top/$cross/cli11
+if [[ ! -f $cli11/share/cmake/CLI11/CLI11Config.cmake ]]; then
+  mkdir -p "$cli11/include" "$cli11/share/cmake"
+  cp -r /usr/include/CLI "$cli11/include/"
+  cp -r /usr/share/cmake/CLI11 "$cli11/share/cmake/"
+fi
+
 # Test discovery would run the Windows executables at build time; ctest is not used here.
 cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DFORMWRIGHT_WERROR=ON -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF \
-  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR=/usr/share/cmake/CLI11 \
+  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR="$cli11/share/cmake/CLI11" \
   -Dnlohmann_json_DIR=/usr/share/cmake/nlohmann_json \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$cross" -j "$jobs" --target formwright engine_tests

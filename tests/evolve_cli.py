@@ -97,7 +97,8 @@ class Arguments(unittest.TestCase):
                 result = run(args)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stderr, "")
-                self.assertRegex(result.stdout, r"^formwright-evolve \d+\.\d+\.\d+\n$")
+                self.assertRegex(result.stdout,
+                                 r"^formwright-evolve \d+\.\d+\.\d+\nCopyright \(C\) \d{4} .*\nLicense MIT")
 
 
 class Determinism(unittest.TestCase):

@@ -297,4 +297,37 @@ TEST(KeyMessage, MapsGlfwKeysToVirtualKeys)
     }
 }
 
+struct layoutcase {
+    const char* layout;
+    int key;
+    const char* name;  // what the key types in that layout
+    int code;
+};
+
+// Letters follow the layout as virtual keys do; the digit row and keys that type another
+// script keep their position; a letter position typing a symbol is no letter.
+TEST(KeyMessage, FollowsTheLetterTheKeyTypesInTheLayout)
+{
+    const layoutcase cases[] = {
+        {"us", GLFW_KEY_Z, "z", 'Z'},
+        {"de", GLFW_KEY_Y, "z", 'Z'},
+        {"de", GLFW_KEY_Z, "y", 'Y'},
+        {"de", GLFW_KEY_SEMICOLON, "\xc3\xb6", vk_none},
+        {"fr", GLFW_KEY_W, "z", 'Z'},
+        {"fr", GLFW_KEY_Q, "a", 'A'},
+        {"fr", GLFW_KEY_SEMICOLON, "m", 'M'},
+        {"fr", GLFW_KEY_M, ",", vk_none},
+        {"fr", GLFW_KEY_1, "&", '1'},
+        {"fr", GLFW_KEY_2, "\xc3\xa9", '2'},
+        {"fr", GLFW_KEY_KP_5, "5", vk_numpad0 + 5},
+        {"ru", GLFW_KEY_Z, "\xd1\x8f", 'Z'},
+        {"any", GLFW_KEY_ESCAPE, nullptr, vk_escape},
+        {"unknown", GLFW_KEY_Q, nullptr, 'Q'},
+    };
+    for (const layoutcase& c : cases) {
+        EXPECT_EQ(keymessage(c.key, 0, c.name).code, c.code) << c.layout << " key " << c.key;
+        EXPECT_EQ(keymessage(c.key, GLFW_MOD_ALT, c.name).kind, messagekind::syskeydown) << c.layout;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "engine/fitness.h"
 #include "engine/random.h"
@@ -10,6 +11,7 @@
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/keys.h"
+#include "viewer/options.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
 
@@ -24,7 +26,7 @@ int failstartup()
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
 // delays the picture, never a command.
-int runloop()
+int runloop(int generationsperframe)
 {
     for (;;) {
         windowmessage message;
@@ -35,25 +37,64 @@ int runloop()
             continue;
         }
         drawframe();
-        endframe();
+        endframe(generationsperframe);
         sleepms(1);
     }
 }
 
+// Everything but the window is settled first: a bad command line opens none.
+int readcommandline(int argc, char** argv, vieweroptions& options)
+{
+    std::string message;
+    switch (parsecommandline(argc, argv, options, message)) {
+    case commandresult::help:
+        printhelp(stdout);
+        return 0;
+    case commandresult::version:
+        printversion(stdout);
+        return 0;
+    case commandresult::bad:
+        std::fprintf(stderr, "formwright: %s. Try 'formwright --help'\n", message.c_str());
+        return 2;
+    case commandresult::run:
+        break;
+    }
+    return -1;
+}
+
+// Full screen the window covers the desktop and is made top-most; an ordinary window
+// takes the size asked for, and the drawing area the window manager gives it.
+bool openmainwindow(const vieweroptions& options)
+{
+    if (!readdesktop(screen))
+        return false;
+    if (!options.windowed)
+        return openwindow(screen, true);
+    screen = {0, 0, options.width, options.height};
+    if (!openwindow(screen, true, windowstyle::windowed))
+        return false;
+    screen = clientarea();
+    return true;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    vieweroptions options;
+    if (const int code = readcommandline(argc, argv, options); code >= 0)
+        return code;
     seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
-    if (!readdesktop(screen) || !openwindow(screen, true))
+    if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
-    placetopmost(screen);
-    const int code = runloop();
+    if (!options.windowed)
+        placetopmost(screen);
+    const int code = runloop(options.generationsperframe);
     DisableOpenGL();
     closewindow();
     return code;

@@ -26,9 +26,9 @@ void drawframe()
     swapbuffers();
 }
 
-void endframe()
+void endframe(int generations)
 {
-    if (animation)
+    for (int i = 0; animation && i < generations; ++i)
         nextgeneration();
     updatetext();
 }

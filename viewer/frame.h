@@ -5,8 +5,8 @@
 // Clears, moves light 1, draws text, diagram and scene, and swaps the buffers.
 void drawframe();
 
-// After the swap: one generation while animation is set, then updatetext.
-void endframe();
+// After the swap: the given number of generations while animation is set, then updatetext.
+void endframe(int generations = 1);
 
 // A hook called at the end of every frame and after B and N; it does nothing.
 void updatetext();

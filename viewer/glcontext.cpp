@@ -38,14 +38,19 @@ void setuplights()
 
 }  // namespace
 
-void setupglstate()
+void setviewport()
 {
-    glEnable(GL_DEPTH_TEST);
     glViewport(0, 0, screen.right, screen.bottom);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(60.0, static_cast<double>(screen.right) / static_cast<double>(screen.bottom), 1.0, 256.0);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void setupglstate()
+{
+    glEnable(GL_DEPTH_TEST);
+    setviewport();
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -20.0f);
     setuplights();
@@ -66,6 +71,16 @@ void EnableOpenGL()
     makecontextcurrent();
     setupglstate();
     g_FontListID = static_cast<unsigned int>(CreateOpenGLFont("Lucida Console", 11));
+}
+
+void followresize()
+{
+    const screenrect area = clientarea();
+    // A minimized window has no drawing area; the projection needs one.
+    if (area.right <= 0 || area.bottom <= 0)
+        return;
+    screen = area;
+    setviewport();
 }
 
 void DisableOpenGL()

@@ -10,5 +10,11 @@ void DisableOpenGL();
 // The state EnableOpenGL sets on the current context, without the font.
 void setupglstate();
 
+// The viewport and the projection for the window's size in screen, as at start-up.
+void setviewport();
+// An ordinary window resized: screen takes the drawing area's new size, and the viewport
+// and the projection follow it.
+void followresize();
+
 // Light 1's position on a circle of radius 25 that follows rotz.
 void movelight();

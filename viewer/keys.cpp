@@ -11,6 +11,7 @@
 #include "engine/population.h"
 #include "geometry/settings.h"
 #include "viewer/frame.h"
+#include "viewer/glcontext.h"
 
 namespace {
 
@@ -126,6 +127,9 @@ int WndProc(const windowmessage& message)
         return 0;
     case messagekind::keydown:
         keycommand(message.code);
+        return 0;
+    case messagekind::resize:
+        followresize();
         return 0;
     default:
         return defaultmessage(message);

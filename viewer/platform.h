@@ -1,6 +1,7 @@
 // The windowing layer the viewer stands on: one captionless, top-most window over the
-// primary monitor with a double-buffered GL context, a queue of messages taken without
-// waiting, the buffer swap and a short sleep. One implementation file per windowing system.
+// primary monitor (or an ordinary window) with a double-buffered GL context, a queue of
+// messages taken without waiting, the buffer swap and a short sleep. One implementation
+// file per windowing system.
 #pragma once
 
 #include "viewer/screen.h"
@@ -23,6 +24,7 @@ enum class messagekind {
     keydown,     // a key pressed or auto-repeated; code is its virtual-key code
     syskeydown,  // the same with Alt held: the system's, not a command
     close,       // the user or the system asks the window to close
+    resize,      // an ordinary window's drawing area changed size; clientarea() has it
     quit,        // posted by postquitmessage; code is the exit code
 };
 
@@ -35,10 +37,18 @@ struct windowmessage {
 // video mode's size. The first call of this layer.
 bool readdesktop(screenrect& desktop);
 
-// Creates the window, without caption or title, covering area, with its GL context: RGBA,
-// double-buffered, 16 depth and 16 alpha bits asked for, whatever the system gives taken.
-// A hidden window serves tests and benchmarks.
-bool openwindow(const screenrect& area, bool visible);
+// fullscreen: captionless and untitled over the desktop, made top-most by placetopmost.
+// windowed: decorated, resizable and titled, placed by the window manager.
+enum class windowstyle { fullscreen, windowed };
+constexpr const char* windowtitle = "formwright";
+
+// Creates the window with its GL context, its drawing area the size of area (and, full
+// screen, at its place): RGBA, double-buffered, 16 depth and 16 alpha bits asked for,
+// whatever the system gives taken. A hidden window serves tests and benchmarks.
+bool openwindow(const screenrect& area, bool visible, windowstyle style = windowstyle::fullscreen);
+
+// The drawing area's size now, at 0, 0.
+screenrect clientarea();
 
 // One line saying why the last failing call above failed.
 const char* platformerror();

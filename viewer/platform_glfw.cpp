@@ -11,46 +11,78 @@
 
 namespace {
 
-GLFWwindow* window = nullptr;
-int lasterrorcode = 0;
-char lasterror[512] = "";
-char reason[640] = "";
-
 // Far more than one poll of the event source delivers; a message beyond it is dropped
 // rather than allocated, as nothing is allocated while the program runs.
 constexpr int queuesize = 1024;
-std::array<windowmessage, queuesize> queue;
-int queuehead = 0;
-int queuecount = 0;
-bool quitposted = false;
-int quitcode = 0;
+
+// Everything the layer keeps between calls; closewindow returns it to this start state.
+struct glfwstate {
+    GLFWwindow* window = nullptr;
+    int lasterrorcode = 0;
+    char lasterror[512] = "";
+    char reason[640] = "";
+    std::array<windowmessage, queuesize> queue{};
+    int queuehead = 0;
+    int queuecount = 0;
+    bool quitposted = false;
+    int quitcode = 0;
+};
+
+glfwstate state;
 
 void recorderror(int code, const char* description)
 {
-    lasterrorcode = code;
-    std::snprintf(lasterror, sizeof lasterror, "%s", description ? description : "");
+    state.lasterrorcode = code;
+    std::snprintf(state.lasterror, sizeof state.lasterror, "%s", description ? description : "");
 }
 
 void setreason(const char* what)
 {
-    if (lasterror[0] != '\0')
-        std::snprintf(reason, sizeof reason, "%s (%s)", what, lasterror);
+    if (state.lasterror[0] != '\0')
+        std::snprintf(state.reason, sizeof state.reason, "%s (%s)", what, state.lasterror);
     else
-        std::snprintf(reason, sizeof reason, "%s", what);
+        std::snprintf(state.reason, sizeof state.reason, "%s", what);
 }
 
 void enqueue(const windowmessage& message)
 {
-    if (queuecount == queuesize)
+    if (state.queuecount == queuesize)
         return;
-    queue[(queuehead + queuecount) % queuesize] = message;
-    ++queuecount;
+    state.queue[(state.queuehead + state.queuecount) % queuesize] = message;
+    ++state.queuecount;
 }
 
-int virtualkey(int key)
+// The letter a one-character key name is, upper-case; 0 for anything else.
+int asciiletter(const char* name)
 {
-    // GLFW numbers letters and digit-row digits by their characters, as virtual keys do.
-    if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9))
+    if (!name || name[0] == '\0' || name[1] != '\0')
+        return 0;
+    if (name[0] >= 'a' && name[0] <= 'z')
+        return name[0] - 'a' + 'A';
+    if (name[0] >= 'A' && name[0] <= 'Z')
+        return name[0];
+    return 0;
+}
+
+// A key name that is one ASCII character but no letter: a comma, a digit, a bracket.
+bool asciisymbol(const char* name)
+{
+    const auto c = static_cast<unsigned char>(name ? name[0] : 0);
+    return c != 0 && c < 0x80 && name[1] == '\0' && asciiletter(name) == 0;
+}
+
+// GLFW's key tokens name US positions, and name is the character the key types in the
+// active layout, if known. Letters follow the layout, as virtual keys do: a key is the
+// letter it types, and a letter position typing a symbol there is none. A letter position
+// that types another script's letter keeps its US letter, and digit-row digits stay by
+// position, as virtual keys do.
+int virtualkey(int key, const char* name)
+{
+    if (const int letter = asciiletter(name))
+        return letter;
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+        return asciisymbol(name) ? vk_none : key;
+    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
         return key;
     if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9)
         return vk_numpad0 + (key - GLFW_KEY_KP_0);
@@ -72,10 +104,10 @@ int virtualkey(int key)
     }
 }
 
-void onkey(GLFWwindow*, int key, int, int action, int mods)
+void onkey(GLFWwindow*, int key, int scancode, int action, int mods)
 {
     if (action == GLFW_PRESS || action == GLFW_REPEAT)
-        enqueue(keymessage(key, mods));
+        enqueue(keymessage(key, mods, glfwGetKeyName(GLFW_KEY_UNKNOWN, scancode)));
 }
 
 void onclose(GLFWwindow*)
@@ -83,12 +115,17 @@ void onclose(GLFWwindow*)
     enqueue({messagekind::close, 0});
 }
 
+void onresize(GLFWwindow*, int, int)
+{
+    enqueue({messagekind::resize, 0});
+}
+
 }  // namespace
 
-windowmessage keymessage(int key, int mods)
+windowmessage keymessage(int key, int mods, const char* name)
 {
     const messagekind kind = (mods & GLFW_MOD_ALT) ? messagekind::syskeydown : messagekind::keydown;
-    return {kind, virtualkey(key)};
+    return {kind, virtualkey(key, name)};
 }
 
 bool readdesktop(screenrect& desktop)
@@ -108,14 +145,15 @@ bool readdesktop(screenrect& desktop)
     return true;
 }
 
-bool openwindow(const screenrect& area, bool visible)
+bool openwindow(const screenrect& area, bool visible, windowstyle style)
 {
-    lasterror[0] = '\0';
+    const bool windowed = style == windowstyle::windowed;
+    state.lasterror[0] = '\0';
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_FLOATING, GLFW_TRUE);
+    glfwWindowHint(GLFW_DECORATED, windowed ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, windowed ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_FLOATING, windowed ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_RED_BITS, 8);
     glfwWindowHint(GLFW_GREEN_BITS, 8);
     glfwWindowHint(GLFW_BLUE_BITS, 8);
@@ -125,26 +163,37 @@ bool openwindow(const screenrect& area, bool visible)
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, "morphbreeder");
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "morphbreeder");
-    window = glfwCreateWindow(area.right - area.left, area.bottom - area.top, "", nullptr, nullptr);
-    if (!window) {
-        const bool nocontext = lasterrorcode == GLFW_API_UNAVAILABLE || lasterrorcode == GLFW_VERSION_UNAVAILABLE ||
-                               lasterrorcode == GLFW_FORMAT_UNAVAILABLE;
+    state.window = glfwCreateWindow(area.right - area.left, area.bottom - area.top, windowed ? windowtitle : "",
+                                    nullptr, nullptr);
+    if (!state.window) {
+        const int code = state.lasterrorcode;
+        const bool nocontext =
+            code == GLFW_API_UNAVAILABLE || code == GLFW_VERSION_UNAVAILABLE || code == GLFW_FORMAT_UNAVAILABLE;
         setreason(nocontext ? "cannot get an OpenGL context" : "cannot create the window");
         return false;
     }
-    glfwSetKeyCallback(window, onkey);
-    glfwSetWindowCloseCallback(window, onclose);
+    glfwSetKeyCallback(state.window, onkey);
+    glfwSetWindowCloseCallback(state.window, onclose);
+    if (windowed)
+        glfwSetFramebufferSizeCallback(state.window, onresize);
     return true;
+}
+
+screenrect clientarea()
+{
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(state.window, &width, &height);
+    return {0, 0, width, height};
 }
 
 const char* platformerror()
 {
-    return reason;
+    return state.reason;
 }
 
 void makecontextcurrent()
 {
-    glfwMakeContextCurrent(window);
+    glfwMakeContextCurrent(state.window);
 }
 
 void releasecontext()
@@ -154,34 +203,34 @@ void releasecontext()
 
 void placetopmost(const screenrect& area)
 {
-    glfwSetWindowAttrib(window, GLFW_FLOATING, GLFW_TRUE);
-    glfwSetWindowPos(window, area.left, area.top);
-    glfwSetWindowSize(window, area.right - area.left, area.bottom - area.top);
-    if (glfwGetWindowAttrib(window, GLFW_VISIBLE))
-        glfwFocusWindow(window);
+    glfwSetWindowAttrib(state.window, GLFW_FLOATING, GLFW_TRUE);
+    glfwSetWindowPos(state.window, area.left, area.top);
+    glfwSetWindowSize(state.window, area.right - area.left, area.bottom - area.top);
+    if (glfwGetWindowAttrib(state.window, GLFW_VISIBLE))
+        glfwFocusWindow(state.window);
 }
 
 bool peekmessage(windowmessage& message)
 {
-    if (quitposted) {
-        quitposted = false;
-        message = {messagekind::quit, quitcode};
+    if (state.quitposted) {
+        state.quitposted = false;
+        message = {messagekind::quit, state.quitcode};
         return true;
     }
-    if (queuecount == 0)
+    if (state.queuecount == 0)
         glfwPollEvents();
-    if (queuecount == 0)
+    if (state.queuecount == 0)
         return false;
-    message = queue[queuehead];
-    queuehead = (queuehead + 1) % queuesize;
-    --queuecount;
+    message = state.queue[state.queuehead];
+    state.queuehead = (state.queuehead + 1) % queuesize;
+    --state.queuecount;
     return true;
 }
 
 void postquitmessage(int code)
 {
-    quitposted = true;
-    quitcode = code;
+    state.quitposted = true;
+    state.quitcode = code;
 }
 
 int defaultmessage(const windowmessage&)
@@ -191,7 +240,7 @@ int defaultmessage(const windowmessage&)
 
 void swapbuffers()
 {
-    glfwSwapBuffers(window);
+    glfwSwapBuffers(state.window);
 }
 
 void sleepms(int milliseconds)
@@ -201,10 +250,8 @@ void sleepms(int milliseconds)
 
 void closewindow()
 {
-    if (window)
-        glfwDestroyWindow(window);
-    window = nullptr;
-    queuehead = queuecount = 0;
-    quitposted = false;
+    if (state.window)
+        glfwDestroyWindow(state.window);
+    state = glfwstate{};
     glfwTerminate();
 }

@@ -4,5 +4,6 @@
 
 #include "viewer/platform.h"
 
-// The message for a GLFW key press or repeat with the given modifier bits.
-windowmessage keymessage(int key, int mods);
+// The message for a GLFW key press or repeat with the given modifier bits; name is the
+// character the key types in the active layout, as glfwGetKeyName gives it, or null.
+windowmessage keymessage(int key, int mods, const char* name = nullptr);

@@ -1,6 +1,7 @@
 // The windowing layer on Win32 and WGL: the window class "morphbreeder", one captionless
-// pop-up window over the desktop with its device and rendering contexts, and the thread's
-// message queue, whose key and close messages become window messages for the loop.
+// pop-up window over the desktop (or an ordinary overlapped one) with its device and
+// rendering contexts, and the thread's message queue, whose key, close and size messages
+// become window messages for the loop.
 #include "viewer/platform_win32.h"
 
 #include <array>
@@ -19,6 +20,7 @@ bool classregistered = false;
 HWND window = nullptr;
 HGLRC context = nullptr;
 bool shown = false;
+bool windowed = false;
 char reason[256] = "";
 
 // A message the window procedure turned into a window message, kept with the system's
@@ -83,6 +85,10 @@ LRESULT CALLBACK windowprocedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
     case WM_CLOSE:
         enqueue(messagekind::close, 0, hwnd, msg, wparam, lparam);
         return 0;
+    case WM_SIZE:
+        if (windowed)
+            enqueue(messagekind::resize, 0, hwnd, msg, wparam, lparam);
+        return 0;
     case WM_DESTROY:
         return 0;
     default:
@@ -131,6 +137,19 @@ bool setpixelformat(HDC dc)
     return true;
 }
 
+// An ordinary window is sized so that its drawing area, not its frame, is area's size.
+HWND createwindow(const screenrect& area, bool visible)
+{
+    const DWORD shownstyle = visible ? WS_VISIBLE : 0;
+    if (!windowed)
+        return CreateWindowExA(0, classname, nullptr, WS_POPUPWINDOW | shownstyle, area.left, area.top,
+                               area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, nullptr);
+    RECT frame = {0, 0, area.right - area.left, area.bottom - area.top};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowExA(0, classname, windowtitle, WS_OVERLAPPEDWINDOW | shownstyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+}
+
 }  // namespace
 
 bool readdesktop(screenrect& desktop)
@@ -149,11 +168,10 @@ bool readdesktop(screenrect& desktop)
     return true;
 }
 
-bool openwindow(const screenrect& area, bool visible)
+bool openwindow(const screenrect& area, bool visible, windowstyle style)
 {
-    const DWORD style = WS_POPUPWINDOW | (visible ? WS_VISIBLE : 0);
-    window = CreateWindowExA(0, classname, nullptr, style, area.left, area.top, area.right - area.left,
-                             area.bottom - area.top, nullptr, nullptr, instance, nullptr);
+    windowed = style == windowstyle::windowed;
+    window = createwindow(area, visible);
     if (!window) {
         setreason("cannot create the window");
         return false;
@@ -172,6 +190,13 @@ bool openwindow(const screenrect& area, bool visible)
         return false;
     }
     return true;
+}
+
+screenrect clientarea()
+{
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return {0, 0, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 const char* platformerror()
@@ -254,6 +279,7 @@ void closewindow()
     context = nullptr;
     g_hDC = nullptr;
     window = nullptr;
+    windowed = false;
     queuehead = queuecount = 0;
     handled = MSG{};
 }

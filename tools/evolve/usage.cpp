@@ -2,11 +2,8 @@
 // output goes and how the OBJ file is laid out.
 #include "tools/evolve/usage.h"
 
+#include "geometry/about.h"
 #include "tools/evolve/options.h"
-
-#ifndef FORMWRIGHT_VERSION
-#define FORMWRIGHT_VERSION "unknown"
-#endif
 
 static const char* const usagetext =
     "Usage: formwright-evolve [OPTION]...\n"
@@ -117,5 +114,5 @@ void printusage(std::FILE* out)
 
 void printversion(std::FILE* out)
 {
-    std::fprintf(out, "formwright-evolve %s\n", FORMWRIGHT_VERSION);
+    printabout(out, "formwright-evolve");
 }

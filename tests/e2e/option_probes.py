@@ -1,0 +1,135 @@
+#!/usr/bin/python3
+"""End-to-end probes of what the window program's command line and the keyboard layout
+change, in a private X server, with the helpers of probes.py.
+
+Usage: option_probes.py PROBE PROGRAM    (PROBE is one of the names in PROBES)
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from probes import (Failure, Program, check, connectedclient, generations, screenshot, shotdiffering, shotequal, stableshot,
+                    waitfor, TIMEOUT, WHITE)
+
+
+class ProgramWith(Program):
+    """The program started with arguments."""
+
+    def __init__(self, path, args):
+        self.holder = waitfor(connectedclient, "a client to connect to the X server")
+        self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
+        self.process = subprocess.Popen([path, *args], cwd=self.workdir, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.window = None
+
+
+def geometry(window):
+    return subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def darkpixels(image, box):
+    return sum(1 for pixel in image.crop(box).getdata() if max(pixel) < 128)
+
+
+def expectescapeexits(program):
+    program.keys("Escape")
+    code, errors = program.exitstatus()
+    check(code == 0, "Escape ended the program with code %d" % code)
+    check(errors == "", "the program wrote to stderr: " + errors)
+
+
+def probe_windowed(path):
+    """An ordinary window: titled, resizable, not forced above others, its drawing area the
+    size asked for; resized, the picture follows (the panels keep 200 pixels from the right)."""
+    program = ProgramWith(path, ["--windowed", "640x480"])
+    try:
+        program.waitwindow()
+        props = subprocess.run(["xprop", "-id", program.window, "WM_CLASS", "WM_NAME", "WM_NORMAL_HINTS",
+                                "_MOTIF_WM_HINTS"], capture_output=True, text=True, check=True).stdout
+        check('WM_CLASS(STRING) = "morphbreeder", "morphbreeder"' in props, "window class: " + props)
+        check('WM_NAME(STRING) = "formwright"' in props, "window title: " + props)
+        check("minimum size" not in props and "maximum size" not in props, "size hints fix the size: " + props)
+        check("_MOTIF_WM_HINTS:  not found" in props, "the window asks for no decorations: " + props)
+        check("Geometry: 640x480" in geometry(program.window), "window size: " + geometry(program.window))
+        shot = waitfor(lambda: (lambda s: s if s.getpixel((639, 479)) == WHITE else None)(screenshot()),
+                       "the first frame")
+        check(shot.getpixel((700, 500)) != WHITE, "the frame is drawn outside the 640x480 window")
+        check(darkpixels(shot, (440, 20, 640, 60)) > 20, "no panel text 200 pixels from the window's right")
+
+        subprocess.run(["xdotool", "windowsize", program.window, "900", "700"], check=True, timeout=TIMEOUT)
+
+        def resized():
+            shot = screenshot()
+            return shot if shot.getpixel((899, 699)) == WHITE and darkpixels(shot, (700, 20, 900, 60)) > 20 else None
+        shot = waitfor(resized, "the picture to fill the resized window, panels at its right")
+        check(darkpixels(shot, (600, 20, 680, 60)) == 0, "panel text left where the narrower window had it")
+        expectescapeexits(program)
+    finally:
+        program.finish()
+
+
+def probe_generations(path):
+    """With 500 generations per frame, a moment of evolution runs hundreds of generations
+    (at one per frame a software renderer manages about 50 a second)."""
+    program = ProgramWith(path, ["--generations-per-frame", "500"])
+    try:
+        program.waitfirstframe()
+        program.keys("o")
+        time.sleep(1.0)
+        program.keys("o", "d")
+        latest = max(generation for _, generation in generations(program.dump()))
+        check(latest >= 500, "the newest record is of generation %d after a frame of 500" % latest)
+        expectescapeexits(program)
+    finally:
+        program.finish()
+
+
+def layoutprobe(layout):
+    """In the given layout, the key that types z rotates z: it turns the picture, and the
+    key that types x turns it back exactly (any other command, or none, fails one of the two)."""
+    def probe(path):
+        subprocess.run(["setxkbmap", layout], check=True, timeout=TIMEOUT)
+        program = ProgramWith(path, [])
+        try:
+            program.waitfirstframe()
+            # Once the turn is past 2 degrees, adding and taking away 2 degrees is exact.
+            time.sleep(1.0)
+            program.keys("p")
+            before = stableshot()
+            program.keys("z")
+            shotdiffering(before, "the key typing z to turn the picture")
+            program.keys("x")
+            shotequal(before, "the key typing x to turn the picture back")
+            expectescapeexits(program)
+        finally:
+            program.finish()
+    return probe
+
+
+PROBES = {
+    "windowed": probe_windowed,
+    "generations": probe_generations,
+    "layout_de": layoutprobe("de"),
+    "layout_fr": layoutprobe("fr"),
+}
+
+
+def main(argv):
+    if len(argv) != 3 or argv[1] not in PROBES:
+        print("usage: option_probes.py {%s} PROGRAM" % "|".join(PROBES), file=sys.stderr)
+        return 2
+    try:
+        PROBES[argv[1]](argv[2])
+    except Failure as failure:
+        print("FAIL %s: %s" % (argv[1], failure), file=sys.stderr)
+        return 1
+    print("PASS " + argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,57 @@
+// What the command line's options change in the loop: generations run after each frame,
+// and the viewport and projection that follow a resized window.
+#include <GL/gl.h>
+
+#include "engine/generation.h"
+#include "geometry/settings.h"
+#include "viewer/frame.h"
+#include "viewer/glcontext.h"
+#include "viewer/screen.h"
+#include "viewer_gl.h"
+
+namespace {
+
+using ViewerFrame = ViewerGL;
+
+TEST_F(ViewerFrame, EndFrameRunsTheGenerationsAskedForOnlyWhileEvolutionIsOn)
+{
+    struct framecase {
+        bool animation;
+        int generations, expected;
+    };
+    const framecase cases[] = {{true, 1, 1}, {true, 7, 7}, {false, 7, 0}, {false, 1, 0}};
+    for (const framecase& c : cases) {
+        resetengine();
+        animation = c.animation;
+        endframe(c.generations);
+        EXPECT_EQ(iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
+    }
+}
+
+TEST_F(ViewerFrame, SetViewportFollowsTheScreenAndKeepsTheCamera)
+{
+    const screenrect saved = screen;
+    GLdouble camera[16] = {};
+    glGetDoublev(GL_MODELVIEW_MATRIX, camera);
+    screen = {0, 0, 640, 320};
+    setviewport();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble projection[16] = {}, after[16] = {};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, after);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    screen = saved;
+    setupglstate();
+
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 320);
+    // 60 degrees high at aspect 2: x is scaled half as much as y.
+    EXPECT_NEAR(projection[0] * 2.0, projection[5], 1e-9);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i], camera[i]) << "model-view element " << i;
+}
+
+}  // namespace

@@ -17,9 +17,11 @@ namespace {
 
 int rank = 0, ranks = 1;
 
-// After an interrupt the islands stop together within a few generations; a call that
-// has not completed this long after one is waiting on an island that is gone.
-constexpr std::chrono::milliseconds interruptgrace(400);
+// After an interrupt the islands stop together within a few generations; until they have
+// agreed to, a call that has not completed this long after one is waiting on an island
+// that is gone. Once they have agreed, every island is known to be there to finish.
+constexpr std::chrono::milliseconds interruptgrace(600);
+bool stopagreed = false;
 
 [[noreturn]] void endrun(const std::string& why)
 {
@@ -51,7 +53,7 @@ void wait(MPI_Request& request, const char* during)
         check(MPI_Test(&request, &done, MPI_STATUS_IGNORE), during);
         if (done)
             return;
-        if (interruption() == 0)
+        if (interruption() == 0 || stopagreed)
             continue;
         if (!seen) {
             seen = true;
@@ -101,6 +103,13 @@ bool allagree(bool ok)
     check(MPI_Iallreduce(&mine, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD, &request), "checking the options");
     wait(request, "checking the options");
     return all == 1;
+}
+
+int agreedinterruption()
+{
+    const int signal = highest(interruption());
+    stopagreed = signal != 0;
+    return signal;
 }
 
 std::uint32_t sharedseed(std::uint32_t seed)

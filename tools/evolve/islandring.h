@@ -23,6 +23,10 @@ std::uint32_t sharedseed(std::uint32_t seed);
 // The highest of value over every rank, on every rank.
 int highest(int value);
 
+// The signal any island was interrupted by, or 0, on every rank; once it is not 0 every
+// island stops, and waiting for the others is no longer a sign that one has gone.
+int agreedinterruption();
+
 // Sends copies of the best count records to the next island and receives as many from
 // the previous one into arrivals.
 void exchangemigrants(int count, chrome* arrivals);

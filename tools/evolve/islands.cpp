@@ -146,7 +146,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     std::string why;
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
-        if (run.done % stopcheck == 0 && highest(interruption()) != 0)
+        if (run.done % stopcheck == 0 && agreedinterruption() != 0)
             break;
         if (migrationdue(islands.islands, options.migrateevery, options.migrants))
             migrate(options.migrants);
@@ -164,7 +164,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     }
     if (history)
         sendrows(islands);
-    run.interrupted = highest(interruption());
+    run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
 }

@@ -1,11 +1,13 @@
 // Cost of one generation and of its steps, in a steady state: after a randomize and a few
-// hundred generations. The argument is the number of evaluation threads.
+// hundred generations. The argument is the number of threads. Before them, the threaded
+// generation's scaling as ratios measured in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <thread>
 
+#include "bench/team_scaling.h"
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -110,4 +112,15 @@ BENCHMARK(BM_dumpdata)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The scaling table first, then the per-step benchmarks; --scaling-only stops after it.
+int main(int argc, char** argv)
+{
+    printteamscaling(5, 500);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--scaling-only") == 0)
+            return 0;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

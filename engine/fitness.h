@@ -4,14 +4,18 @@
 
 #include <cmath>
 
+#include "engine/fitcache.h"
 #include "engine/population.h"
 #include "geometry/settings.h"
+
+// Each face's terms are shares of one whole spread over the faces of the base shape.
+constexpr double facecount = index_count;
 
 // One face's share of anglefit, from the dot product of its reference and moved normals:
 // 1/84 unchanged, half that turned by a right angle or collapsed, 0 turned over.
 inline double angleterm(double dot)
 {
-    return ((dot + 1.0) / 2.0) / 84.0;
+    return ((dot + 1.0) / 2.0) / facecount;
 }
 
 // One face's share of lengthfit, from diff = (n . unmoved corner a) - (n . moved corner a)
@@ -24,9 +28,12 @@ inline double lengthterm(double diff, double len)
     const double r = (d - len) / len;
     const double e = r * r;
     const bool counts = (diff < 0.0) & (d < dlength) & (e <= 1.0);
-    const double share = std::sqrt(1.0 - e) / 84.0;
+    const double share = std::sqrt(1.0 - e) / facecount;
     return counts ? share : 0.0;
 }
+
+// Stores a record's fit values and their weighted sum, the fitness.
+void storefit(chrome& c, double anglefit, double lengthfit);
 
 // Recomputes anglefit, lengthfit and fitness of one record from its genes and the settings.
 void evalchrome(chrome& individual);
@@ -34,21 +41,8 @@ void evalchrome(chrome& individual);
 // evalchrome on every record of chromes.
 void evalgeneration();
 
-// Evaluates only the records whose fit values may be out of date: those written since
-// their last evaluation, or all of them when length or a weight has changed since.
-// The values left behind are exactly those evalgeneration would give.
-void evalstale();
-
-// Marks one slot, or every slot, as needing evaluation. Whoever writes genes of chromes
-// directly calls one of these; the engine's own writers do.
-void invalidatefit(int slot);
-void invalidatefits();
-
-// Reorders the per-slot evaluation marks the way a sort reordered the records:
-// the record now at slot k came from slot from[k].
-void permutefits(const int* from);
-
-// Number of threads evaluating records (1 = the calling thread only). Results do not
-// depend on it. Set between generations, not during one.
+// Number of threads evaluating records and breeding (1 = the calling thread only), at
+// most the processors this process may run on. Results do not depend on it. Set
+// between generations, not during one.
 void setevalthreads(int count);
 int evalthreads();

@@ -6,6 +6,9 @@
 #include "engine/fitness.h"
 #include "engine/operators.h"
 #include "engine/random.h"
+#include "engine/ranking.h"
+#include "engine/teamcycle.h"
+#include "engine/workers.h"
 #include "geometry/settings.h"
 
 int iterations = 0;
@@ -15,9 +18,13 @@ int gindex = 0;
 void nextgeneration()
 {
     iterations += 1;
-    evalstale();
-    sortpopulation();
-    crossgeneration();
+    if (workercount() > 1 && 2 * hpopulation == population) {
+        teamgeneration();
+    } else {
+        evalstale();
+        sortpopulation();
+        crossgeneration();
+    }
     const chrome& ranked = chromes[250];
     graph[gindex][0] = ranked.fitness;
     graph[gindex][1] = ranked.anglefit;
@@ -45,38 +52,9 @@ void crossgeneration()
     }
 }
 
-static int comparefitness(double p, double q)
-{
-    if (q > p)
-        return 1;
-    if (q < p)
-        return -1;
-    return 0;
-}
-
 int compare(const void* p, const void* q)
 {
     return comparefitness(static_cast<const chrome*>(p)->fitness, static_cast<const chrome*>(q)->fitness);
-}
-
-// Bottom-up merge sort of slot numbers by their records' fitness: stable, and safe
-// whatever the values (a NaN compares equal to everything and cannot run it off the ends).
-static void sortslots(const double* key, int* order, int* scratch)
-{
-    for (int width = 1; width < population; width *= 2) {
-        for (int lo = 0; lo < population; lo += 2 * width) {
-            const int mid = lo + width < population ? lo + width : population;
-            const int hi = lo + 2 * width < population ? lo + 2 * width : population;
-            int a = lo, b = mid, out = lo;
-            while (a < mid && b < hi)
-                scratch[out++] = comparefitness(key[order[a]], key[order[b]]) > 0 ? order[b++] : order[a++];
-            while (a < mid)
-                scratch[out++] = order[a++];
-            while (b < hi)
-                scratch[out++] = order[b++];
-        }
-        std::memcpy(order, scratch, sizeof(int) * population);
-    }
 }
 
 // Moves records along the cycles of the permutation: slot k receives the record of
@@ -105,11 +83,9 @@ void sortpopulation()
 {
     static double key[population];
     static int order[population], scratch[population];
-    for (int k = 0; k < population; ++k) {
+    for (int k = 0; k < population; ++k)
         key[k] = chromes[k].fitness;
-        order[k] = k;
-    }
-    sortslots(key, order, scratch);
+    rankorder(key, population, order, scratch);
     permutechromes(order);
     permutefits(order);
 }

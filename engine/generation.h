@@ -12,11 +12,12 @@ void nextgeneration();
 void crossgeneration();
 
 // The sort's order on two chrome records: positive when q is fitter than p, negative
-// when it is less fit, 0 when their fitness is equal.
+// when it is less fit, 0 when their fitness is equal. A NaN fitness is less fit than
+// any number and equal to a NaN.
 int compare(const void* p, const void* q);
 
-// Sorts chromes by fitness, highest first, keeping records of equal fitness in their
-// present order; each record that changes place is moved once.
+// Sorts chromes by fitness, highest first and NaN last, keeping records of equal fitness
+// in their present order; each record that changes place is moved once.
 void sortpopulation();
 
 // Back to the start: zero population, iterations, history and write position.

@@ -24,6 +24,9 @@ void blendchrome(chrome& first, chrome& second, chrome& child)
     }
 }
 
+// A draw divided by this is a fraction in [0, 1], as rnd() gives.
+constexpr double drawrange = rand_max;
+
 // The 174 draws come in one batch, in the order gene 0 x, y, z, gene 1 x, and so on.
 void mutatechrome(chrome& parent, chrome& child)
 {
@@ -34,7 +37,7 @@ void mutatechrome(chrome& parent, chrome& child)
     const double* from = &parent.genes[0].x;
     double* to = &child.genes[0].x;
     for (int i = 0; i < 3 * vertex_count; ++i) {
-        const double s = (static_cast<double>(draws[i]) / 32767.0 - 0.5) * length * lengthfit;
+        const double s = (static_cast<double>(draws[i]) / drawrange - 0.5) * length * lengthfit;
         to[i] = (s + s) + from[i];
     }
 }

@@ -296,7 +296,13 @@ bool readpopulation(const std::string& path, savedrun& into, std::string& why)
         why = "cannot read '" + path + "': " + std::strerror(errno);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Reading a folder fails inside the stream buffer, which reports it by throwing.
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        in.setstate(std::ios::badbit);
+    }
     if (in.bad()) {
         why = "cannot read '" + path + "': " + std::strerror(errno);
         return false;

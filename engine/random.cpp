@@ -2,7 +2,7 @@
 // C runtime generator, kept so that a seed means the same sequence everywhere.
 #include "engine/random.h"
 
-static std::uint32_t state = 1;
+static thread_local std::uint32_t state = 1;
 
 // k draws from state s end in state multiplier[k] * s + increment[k] (mod 2^32).
 struct jumptable {
@@ -45,6 +45,11 @@ void randints(int* out, int count)
     for (int k = 0; k < count; ++k)
         out[k] = static_cast<int>(((jumps.multiplier[k + 1] * s + jumps.increment[k + 1]) >> 16) & 0x7FFFu);
     state = jumps.multiplier[count] * s + jumps.increment[count];
+}
+
+void skiprandom(int count)
+{
+    state = jumps.multiplier[count] * state + jumps.increment[count];
 }
 
 // A division, not a multiplication by 1/32767: the two differ for hundreds of inputs.

@@ -7,6 +7,7 @@
 constexpr int rand_max = 32767;
 
 // Sets the generator's state; the program seeds it once, from the clock, at start-up.
+// Each thread has its own state: a thread that draws for the engine sets it first.
 void seedrandom(std::uint32_t seed);
 std::uint32_t randomstate();
 
@@ -17,6 +18,8 @@ int randint();
 // give, computed side by side with the generator's jump-ahead.
 constexpr int randbatch_max = 174;
 void randints(int* out, int count);
+// Moves the state on by count draws (at most randbatch_max) without computing them.
+void skiprandom(int count);
 
 // One draw divided by 32767.0: a fraction in [0, 1] with both ends reachable.
 double rnd();

@@ -1,9 +1,11 @@
-// The pool publishes each batch as one atomic word, epoch:16 | count:16 | next:32, so a
-// thread can only claim indices of the batch it saw. Idle threads spin briefly (batches
-// come back to back while evolving) and then sleep until the next batch.
+// The run's progress is one atomic word, epoch:24 | phase:8 | chunks:16 | next:16, so a
+// member can only claim chunks of the run and phase it saw; whoever finishes a phase's
+// last chunk opens the next. The team waits in one way everywhere: it spins for a few
+// microseconds (runs and phases come back to back while evolving), then yields its core
+// to other work for a while, then sleeps until woken. Wakers lock only when one sleeps.
 #include "engine/workers.h"
 
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -19,108 +21,181 @@ static inline void relax() {}
 
 namespace {
 
-constexpr std::uint64_t index_mask = 0xFFFFFFFFu;
-constexpr int chunk = 1;
-constexpr int spin_rounds = 2000;
+constexpr auto spin_time = std::chrono::microseconds(50);
+constexpr auto yield_time = std::chrono::microseconds(500);
 
-struct pool {
+struct team {
     std::vector<std::thread> threads;
     std::atomic<std::uint64_t> word{0};
-    std::atomic<int> done{0};
-    std::atomic<int> sleepers{0};
+    std::atomic<int> done{0};  // chunks of the open phase finished
+    std::atomic<const teamphase*> phases{nullptr};
+    std::atomic<int> phasecount{0};
     std::atomic<bool> stop{false};
-    void (*fn)(int) = nullptr;
+    std::atomic<int> sleepers{0};
     std::mutex lock;
     std::condition_variable wake;
-
-    ~pool() { stopall(); }
-
-    void stopall()
-    {
-        stop = true;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-        }
-        wake.notify_all();
-        for (std::thread& t : threads)
-            t.join();
-        threads.clear();
-        stop = false;
-    }
 };
 
-pool workers;
+team crew;
 
-std::uint32_t epochof(std::uint64_t w) { return static_cast<std::uint32_t>(w >> 48); }
-int countof(std::uint64_t w) { return static_cast<int>((w >> 32) & 0xFFFFu); }
-int nextof(std::uint64_t w) { return static_cast<int>(w & index_mask); }
+unsigned epochof(std::uint64_t w) { return static_cast<unsigned>(w >> 40); }
+int phaseof(std::uint64_t w) { return static_cast<int>((w >> 32) & 0xFFu); }
+int chunksof(std::uint64_t w) { return static_cast<int>((w >> 16) & 0xFFFFu); }
+int nextof(std::uint64_t w) { return static_cast<int>(w & 0xFFFFu); }
 
-// Claims and runs chunks of the batch of the given epoch until none is left.
-void drain(std::uint32_t epoch)
+std::uint64_t makeword(unsigned epoch, int phase, int chunks)
 {
-    std::uint64_t w = workers.word.load(std::memory_order_acquire);
-    for (;;) {
-        const int count = countof(w), next = nextof(w);
-        if (epochof(w) != epoch || next >= count)
-            return;
-        const int end = next + chunk < count ? next + chunk : count;
-        if (!workers.word.compare_exchange_weak(w, w + static_cast<std::uint64_t>(end - next),
-                                                std::memory_order_acq_rel, std::memory_order_acquire))
-            continue;
-        for (int i = next; i < end; ++i)
-            workers.fn(i);
-        workers.done.fetch_add(end - next, std::memory_order_release);
-    }
+    return (static_cast<std::uint64_t>(epoch & 0xFFFFFFu) << 40) | (static_cast<std::uint64_t>(phase) << 32) |
+           (static_cast<std::uint64_t>(chunks) << 16);
 }
 
-void worker()
+template <class Ready>
+void await(const Ready& ready)
 {
-    std::uint32_t seen = epochof(workers.word.load(std::memory_order_acquire));
-    while (!workers.stop.load()) {
-        for (int round = 0; round < spin_rounds && epochof(workers.word.load()) == seen; ++round)
+    using clock = std::chrono::steady_clock;
+    const clock::time_point start = clock::now();
+    for (int round = 0; !ready(); ++round) {
+        if ((round & 63) != 63) {
             relax();
-        if (epochof(workers.word.load()) == seen) {
-            std::unique_lock<std::mutex> hold(workers.lock);
-            workers.sleepers.fetch_add(1);
-            workers.wake.wait(hold, [&] { return workers.stop.load() || epochof(workers.word.load()) != seen; });
-            workers.sleepers.fetch_sub(1);
+            continue;
         }
-        seen = epochof(workers.word.load(std::memory_order_acquire));
-        drain(seen);
+        const clock::duration waited = clock::now() - start;
+        if (waited < spin_time)
+            continue;
+        if (waited < yield_time) {
+            std::this_thread::yield();
+            continue;
+        }
+        std::unique_lock<std::mutex> hold(crew.lock);
+        crew.sleepers.fetch_add(1);
+        crew.wake.wait(hold, ready);
+        crew.sleepers.fetch_sub(1);
+        return;
     }
 }
+
+// Called after a sequentially consistent store a waiter may wait for: either the
+// sleeper sees the change or it is counted here.
+void wakesleepers()
+{
+    if (crew.sleepers.load() > 0) {
+        { std::lock_guard<std::mutex> hold(crew.lock); }
+        crew.wake.notify_all();
+    }
+}
+
+// The phase after the one just finished, with its chunk count; past the last, the run's end.
+std::uint64_t nextphase(unsigned epoch, int phase)
+{
+    const teamphase* phases = crew.phases.load();
+    int next = phase + 1;
+    while (next < crew.phasecount && phases[next].chunks == 0)
+        ++next;
+    return makeword(epoch, next, next < crew.phasecount ? phases[next].chunks : 0);
+}
+
+// Claims and runs chunks of the run of this epoch until it is over.
+void takepart(unsigned epoch)
+{
+    std::uint64_t w = crew.word.load();
+    for (;;) {
+        if (epochof(w) != epoch || phaseof(w) >= crew.phasecount)
+            return;
+        if (nextof(w) >= chunksof(w)) {
+            await([&] { return crew.stop.load() || crew.word.load() != w; });
+            if (crew.stop.load())
+                return;
+            w = crew.word.load();
+            continue;
+        }
+        if (!crew.word.compare_exchange_weak(w, w + 1))
+            continue;
+        const int phase = phaseof(w), chunks = chunksof(w);
+        crew.phases.load()[phase].run(nextof(w));
+        if (crew.done.fetch_add(1) + 1 == chunks) {
+            crew.done.store(0);
+            crew.word.store(nextphase(epoch, phase));
+            wakesleepers();
+        }
+        w = crew.word.load();
+    }
+}
+
+void member()
+{
+    unsigned seen = 0;
+    for (;;) {
+        await([&] { return crew.stop.load() || epochof(crew.word.load()) != seen; });
+        if (crew.stop.load())
+            return;
+        seen = epochof(crew.word.load());
+        takepart(seen);
+    }
+}
+
+void stopall()
+{
+    crew.stop.store(true);
+    { std::lock_guard<std::mutex> hold(crew.lock); }
+    crew.wake.notify_all();
+    for (std::thread& t : crew.threads)
+        t.join();
+    crew.threads.clear();
+    crew.word.store(0);
+    crew.stop.store(false);
+}
+
+struct stopper {
+    ~stopper() { stopall(); }
+} stopatexit;
 
 }  // namespace
 
-void runparallel(int count, void (*fn)(int))
+void runphases(const teamphase* phases, int count)
 {
-    if (workers.threads.empty() || count <= chunk) {
-        for (int i = 0; i < count; ++i)
-            fn(i);
+    if (crew.threads.empty()) {
+        for (int p = 0; p < count; ++p)
+            for (int c = 0; c < phases[p].chunks; ++c)
+                phases[p].run(c);
         return;
     }
-    // The previous batch is finished, so no thread holds a claim: fn can change safely.
-    workers.fn = fn;
-    workers.done.store(0, std::memory_order_relaxed);
-    const std::uint32_t epoch = (epochof(workers.word.load()) + 1) & 0xFFFFu;
-    workers.word.store((static_cast<std::uint64_t>(epoch) << 48) | (static_cast<std::uint64_t>(count) << 32));
-    if (workers.sleepers.load() > 0) {
-        { std::lock_guard<std::mutex> hold(workers.lock); }
-        workers.wake.notify_all();
-    }
-    drain(epoch);
-    while (workers.done.load(std::memory_order_acquire) < count)
-        relax();
+    // The previous run is over, so no member reads phases or phasecount now.
+    const unsigned epoch = (epochof(crew.word.load()) + 1) & 0xFFFFFFu;
+    crew.phases.store(phases);
+    crew.phasecount = count;
+    crew.done.store(0);
+    crew.word.store(nextphase(epoch, -1));
+    wakesleepers();
+    takepart(epoch);
+    await([&] { return phaseof(crew.word.load()) >= count; });
+}
+
+void awaitvalue(const std::atomic<unsigned>& word, unsigned value)
+{
+    await([&] { return word.load() == value; });
+}
+
+void publishvalue(std::atomic<unsigned>& word, unsigned value)
+{
+    word.store(value);
+    wakesleepers();
 }
 
 void startworkers(int count)
 {
-    workers.stopall();
-    for (int i = 1; i < count; ++i)
-        workers.threads.emplace_back(worker);
+    stopall();
+    const int cpus = availablecpus();
+    const int members = count < 1 ? 1 : count > cpus ? cpus : count;
+    try {
+        for (int i = 1; i < members; ++i)
+            crew.threads.emplace_back(member);
+    } catch (...) {
+        stopall();
+        throw;
+    }
 }
 
 int workercount()
 {
-    return static_cast<int>(workers.threads.size()) + 1;
+    return static_cast<int>(crew.threads.size()) + 1;
 }

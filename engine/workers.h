@@ -1,11 +1,29 @@
-// A small pool of threads that runs one function over a range of indices. Used for
-// evaluation, which draws no random numbers, so the split never changes a result.
+// A team of persistent threads that runs work given as phases of chunks. Any member may
+// take any chunk, so a member the system has not scheduled holds nobody up: the calling
+// thread alone finishes a run if need be.
 #pragma once
 
-// Runs fn(0) .. fn(count - 1), each exactly once, on the pool and the calling thread;
-// returns when all are done. fn must only touch what its own index owns.
-void runparallel(int count, void (*fn)(int));
+#include <atomic>
 
-// Replaces the pool by one of count threads in all, the calling thread included.
+struct teamphase {
+    int chunks;             // at most 65535
+    void (*run)(int chunk);
+};
+
+// Runs every chunk of phases[0], then of phases[1], and so on, each exactly once, on the
+// team and the calling thread; a phase starts once the one before is done. Returns
+// when the last is done.
+void runphases(const teamphase* phases, int count);
+
+// Inside a chunk: waits until word holds value, in the team's way of waiting; publish
+// stores a value and wakes whoever waits for it.
+void awaitvalue(const std::atomic<unsigned>& word, unsigned value);
+void publishvalue(std::atomic<unsigned>& word, unsigned value);
+
+// Replaces the team by one of count members in all, the calling thread included, but
+// never more than availablecpus().
 void startworkers(int count);
 int workercount();
+
+// The processors this process may run on (its affinity), at least 1.
+int availablecpus();

@@ -25,27 +25,27 @@ struct settingvalues {
 
 // The start-up values, the one place they are written.
 constexpr settingvalues startvalues = {
-    0.1,   // length
-    40,    // mutation
-    0.5,   // factor_angle
-    0.5,   // factor_length
-    false, // cross
-    true,  // mutants
-    false, // animation
-    15.0,  // zoomfactor
-    15.0,  // rotx
-    0.0,   // roty
-    0.0,   // rotz
-    true,  // rotation
-    1,     // rendermode
-    true,  // srcshape
-    true,  // trgshape
-    true,  // evoshape
-    true,  // hints
-    true,  // diagram
-    false, // instruct
-    false, // normalz
-    true,  // cleanup
+    0.1,    // length
+    40,     // mutation
+    0.5,    // factor_angle
+    0.5,    // factor_length
+    false,  // cross
+    true,   // mutants
+    false,  // animation
+    15.0,   // zoomfactor
+    15.0,   // rotx
+    0.0,    // roty
+    0.0,    // rotz
+    true,   // rotation
+    1,      // rendermode
+    true,   // srcshape
+    true,   // trgshape
+    true,   // evoshape
+    true,   // hints
+    true,   // diagram
+    false,  // instruct
+    false,  // normalz
+    true,   // cleanup
 };
 
 // The present settings. Keys change them; nothing saves them.

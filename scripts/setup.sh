@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, run and test, only those
-# that are missing, without questions. Usage: scripts/setup.sh [build|test|win32]
-# (win32: also the MinGW-w64 cross compiler and Wine, for scripts/test-win32.sh)
+# that are missing, without questions. Usage: scripts/setup.sh [build|test|win32|package]
+# (win32: also the MinGW-w64 cross compiler and Wine, for scripts/test-win32.sh;
+# package: also what scripts/package.sh needs to make the .deb)
 set -euo pipefail
 
 build_packages=(
   ca-certificates cmake g++ make pkg-config
   libglfw3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libcairo2-dev libegl-dev libegl-mesa0 libpng-dev
+  help2man librsvg2-bin
   libopenmpi-dev openmpi-bin
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libx11-dev libxtst-dev python3 python3-pil
+  clang-format black flake8
 )
 # The Windows build: the cross compiler, GoogleTest's sources to cross-build it, Wine, and
 # the monospaced face the Wine prefix gives for the program's font.
@@ -21,10 +24,16 @@ win32_packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation
 )
 
+# The .deb's dependencies are computed from the binaries by dpkg-shlibdeps.
+package_packages=(
+  dpkg-dev file
+)
+
 wanted=("${build_packages[@]}")
 case ${1:-build} in
   test) wanted+=("${test_packages[@]}") ;;
   win32) wanted+=("${test_packages[@]}" "${win32_packages[@]}") ;;
+  package) wanted+=("${package_packages[@]}") ;;
 esac
 
 missing=()

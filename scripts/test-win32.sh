@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and the engine tests with MinGW-w64 into build-win32,
-# builds the Linux formwright-evolve that the dump is compared with into build-win32-linux,
+# builds the Linux formwright-evolve that the dump is compared with and the close-request
+# sender into build-win32-linux,
 # and runs the engine tests and the end-to-end tests under Wine in a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,27 +21,32 @@ if [[ ! -f $gtest/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
   cmake --install "$gtest/build" >/dev/null
 fi
 
-# CLI11 is header-only; its headers are staged apart, as the host's include directory
-# would hand the cross compiler the host's C library headers.
-cli11=$top/$cross/cli11
-if [[ ! -f $cli11/share/cmake/CLI11/CLI11Config.cmake ]]; then
-  mkdir -p "$cli11/include" "$cli11/share/cmake"
-  cp -r /usr/include/CLI "$cli11/include/"
-  cp -r /usr/share/cmake/CLI11 "$cli11/share/cmake/"
-fi
+# CLI11 and nlohmann/json are header-only; their headers and CMake files are staged apart,
+# as the host's include directory would hand the cross compiler the host's C headers.
+headeronly=$top/$cross/headeronly
+stage() {  # header directory, CMake package directory
+  if [[ ! -d $headeronly/share/cmake/$2 ]]; then
+    mkdir -p "$headeronly/include" "$headeronly/share/cmake"
+    cp -r "/usr/include/$1" "$headeronly/include/"
+    cp -r "/usr/share/cmake/$2" "$headeronly/share/cmake/"
+  fi
+}
+stage CLI CLI11
+stage nlohmann nlohmann_json
 
 # Test discovery would run the Windows executables at build time; ctest is not used here.
 cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DFORMWRIGHT_WERROR=ON -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF \
-  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR="$cli11/share/cmake/CLI11" \
-  -Dnlohmann_json_DIR=/usr/share/cmake/nlohmann_json \
+  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR="$headeronly/share/cmake/CLI11" \
+  -Dnlohmann_json_DIR="$headeronly/share/cmake/nlohmann_json" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$cross" -j "$jobs" --target formwright engine_tests
-x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -Wall -Wextra -Werror -static \
-  -o "$cross/findwindow.exe" tests/win32/findwindow.cpp
+cmake --build "$cross" -j "$jobs" --target formwright engine_tests findwindow
 
-cmake -S . -B build-win32-linux -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
-  -DFORMWRIGHT_TESTS=OFF -DFORMWRIGHT_BENCH=OFF >/dev/null
-cmake --build build-win32-linux -j "$jobs" --target formwright-evolve
+# The Linux side: formwright-evolve writes the dumps the program's are compared with,
+# wm_close sends the window manager's close request.
+linux=build-win32-linux
+cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
+  -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF >/dev/null
+cmake --build "$linux" -j "$jobs" --target formwright-evolve wm_close
 
-scripts/with-xvfb.sh tests/win32/run-under-wine.sh "$top/$cross" "$top/build-win32-linux/formwright-evolve"
+scripts/with-xvfb.sh tests/win32/run-under-wine.sh "$top/$cross" "$top/$linux"

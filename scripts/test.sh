@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs every test; then builds
-# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there.
+# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there;
+# then the engine tests once more with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,5 +17,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMWRIGHT_WERR
   -DFORMWRIGHT_SANITIZE=ON -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 900
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMWRIGHT_WERROR=ON \
+  -DFORMWRIGHT_SANITIZE_THREAD=ON -DFORMWRIGHT_BENCH=OFF
+cmake --build build-tsan -j "$jobs" --target engine_tests
+ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900
 
 scripts/test-win32.sh

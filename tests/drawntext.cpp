@@ -7,7 +7,10 @@ namespace {
 
 std::vector<drawnline> lines;
 
-void record(int x, int y, const char* text) { lines.push_back({x, y, text}); }
+void record(int x, int y, const char* text)
+{
+    lines.push_back({x, y, text});
+}
 
 }  // namespace
 
@@ -27,6 +30,12 @@ void startrecording()
     g_TextObserver = record;
 }
 
-void stoprecording() { g_TextObserver = nullptr; }
+void stoprecording()
+{
+    g_TextObserver = nullptr;
+}
 
-const std::vector<drawnline>& recorded() { return lines; }
+const std::vector<drawnline>& recorded()
+{
+    return lines;
+}

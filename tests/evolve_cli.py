@@ -41,6 +41,7 @@ BAD_ARGUMENTS = [
     (["--mutate", "Simple"], "--mutate: 'Simple' is not simple or depth"),
     (["--threads", "0"], "--threads: 0 is outside 1 to 1000"),
     (["-t", "1001"], "--threads: 1001 is outside 1 to 1000"),
+    (["--threads", "Auto"], "--threads: 'Auto' is not a whole number"),
     (["--randomize=maybe"], "--randomize"),
     (["--obj-all"], "--obj-all: needs --obj FILE"),
     (["--obj", "{dir}/missing/best.obj"], "--obj: cannot write '{dir}/missing/best.obj'"),
@@ -118,12 +119,14 @@ class Determinism(unittest.TestCase):
             first, _ = self.outputs(work, "first", ["--seed", "4242", "--threads", "1"] + self.SETTINGS)
             again, _ = self.outputs(work, "again", ["--seed", "4242", "--threads", "1"] + self.SETTINGS)
             threaded, _ = self.outputs(work, "threaded", ["--seed", "4242", "--threads", "4"] + self.SETTINGS)
+            auto, _ = self.outputs(work, "auto", ["--seed", "4242", "--threads", "auto"] + self.SETTINGS)
             other, _ = self.outputs(work, "other", ["--seed", "4243", "--threads", "1"] + self.SETTINGS)
-            for kind, a, b, c, d in zip(("dump", "history", "obj"), first, again, threaded, other):
+            for kind, a, b, c, d, e in zip(("dump", "history", "obj"), first, again, threaded, other, auto):
                 with self.subTest(output=kind):
                     self.assertGreater(len(a), 0)
                     self.assertEqual(a, b)
                     self.assertEqual(a, c)
+                    self.assertEqual(a, e)
                     self.assertNotEqual(a, d)
 
     def test_printed_seed_repeats_a_clock_seeded_run(self):

@@ -12,14 +12,21 @@ colour frameimage::at(int column, int row) const
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
 }
 
-bool frameimage::black(int column, int row) const { return isblack(at(column, row)); }
-bool frameimage::white(int column, int row) const { return iswhite(at(column, row)); }
+bool frameimage::black(int column, int row) const
+{
+    return isblack(at(column, row));
+}
+bool frameimage::white(int column, int row) const
+{
+    return iswhite(at(column, row));
+}
 
 int frameimage::lowestink(box area) const
 {
     for (int row = area.bottom; row >= area.top; --row)
         for (int column = area.left; column <= area.right; ++column)
-            if (!white(column, row)) return row;
+            if (!white(column, row))
+                return row;
     return -1;
 }
 
@@ -27,7 +34,8 @@ int frameimage::highestink(box area) const
 {
     for (int row = area.top; row <= area.bottom; ++row)
         for (int column = area.left; column <= area.right; ++column)
-            if (!white(column, row)) return row;
+            if (!white(column, row))
+                return row;
     return -1;
 }
 
@@ -35,7 +43,8 @@ int frameimage::leftmostink(box area) const
 {
     for (int column = area.left; column <= area.right; ++column)
         for (int row = area.top; row <= area.bottom; ++row)
-            if (!white(column, row)) return column;
+            if (!white(column, row))
+                return column;
     return -1;
 }
 
@@ -43,7 +52,8 @@ int frameimage::rightmostink(box area) const
 {
     for (int column = area.right; column >= area.left; --column)
         for (int row = area.top; row <= area.bottom; ++row)
-            if (!white(column, row)) return column;
+            if (!white(column, row))
+                return column;
     return -1;
 }
 

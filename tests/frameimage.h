@@ -42,8 +42,23 @@ struct frameimage {
 // The back buffer, where the overlay was just drawn.
 frameimage readframe();
 
-inline bool isblack(colour c) { return c.r == 0 && c.g == 0 && c.b == 0; }
-inline bool iswhite(colour c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-inline bool isred(colour c) { return c.r > 100 && c.g < 40 && c.b < 40; }
-inline bool isgreen(colour c) { return c.g > 100 && c.r < 40 && c.b < 40; }
-inline bool isblue(colour c) { return c.b > 100 && c.r < 40 && c.g < 40; }
+inline bool isblack(colour c)
+{
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+inline bool iswhite(colour c)
+{
+    return c.r == 255 && c.g == 255 && c.b == 255;
+}
+inline bool isred(colour c)
+{
+    return c.r > 100 && c.g < 40 && c.b < 40;
+}
+inline bool isgreen(colour c)
+{
+    return c.g > 100 && c.r < 40 && c.b < 40;
+}
+inline bool isblue(colour c)
+{
+    return c.b > 100 && c.r < 40 && c.g < 40;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -116,6 +117,26 @@ TEST_F(Generation, SortIsStableAndDescending)
         ASSERT_EQ(chromes[k].generation, expected[k].generation) << k;
 }
 
+// A NaN fitness goes after every number, NaNs in their present order, as do ties.
+TEST_F(Generation, SortPutsNaNFitnessLast)
+{
+    const double nan = std::nan("");
+    for (int k = 0; k < population; ++k) {
+        chromes[k].generation = k;
+        chromes[k].fitness = k % 3 == 0 ? nan : static_cast<double>((k * 7919) % 13);
+    }
+    chromes[1].fitness = -1e300;
+    chromes[population - 1].fitness = 20;  // the best record starts last, behind many NaNs
+    std::vector<chrome> expected = snapshot();
+    std::stable_sort(expected.begin(), expected.end(), [](const chrome& a, const chrome& b) {
+        return a.fitness > b.fitness || (!std::isnan(a.fitness) && std::isnan(b.fitness));
+    });
+    sortpopulation();
+    EXPECT_EQ(chromes[0].fitness, 20);
+    for (int k = 0; k < population; ++k)
+        ASSERT_EQ(chromes[k].generation, expected[k].generation) << k;
+}
+
 TEST_F(Generation, CompareOrdersFittestFirst)
 {
     chrome a{}, b{};
@@ -124,6 +145,11 @@ TEST_F(Generation, CompareOrdersFittestFirst)
     EXPECT_GT(compare(&a, &b), 0);
     EXPECT_LT(compare(&b, &a), 0);
     EXPECT_EQ(compare(&a, &a), 0);
+    chrome n{};
+    n.fitness = std::nan("");
+    EXPECT_GT(compare(&n, &a), 0);
+    EXPECT_LT(compare(&a, &n), 0);
+    EXPECT_EQ(compare(&n, &n), 0);
 }
 
 // Runs generations with settings changed on the way, as keys would change them.

@@ -1,13 +1,13 @@
 // What the command line's options change in the loop: generations run after each frame,
 // and the viewport and projection that follow a resized window.
-#include <GL/gl.h>
+#include "viewer/opengl.h"
 
 #include "engine/generation.h"
 #include "geometry/settings.h"
+#include "tests/viewer_gl.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/screen.h"
-#include "viewer_gl.h"
 
 namespace {
 

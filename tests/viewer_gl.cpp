@@ -28,8 +28,7 @@ public:
         }
         // The pixel probes count pixels of a 1024 x 768 frame, the test server's screen.
         if (screen.right != 1024 || screen.bottom != 768) {
-            std::fprintf(stderr, "GL tests: the screen is %d x %d, not 1024 x 768\n", screen.right,
-                         screen.bottom);
+            std::fprintf(stderr, "GL tests: the screen is %d x %d, not 1024 x 768\n", screen.right, screen.bottom);
             std::exit(1);
         }
         EnableOpenGL();
@@ -70,5 +69,6 @@ void drawoverlay()
 
 void presskeys(const std::string& keys)
 {
-    for (char key : keys) WndProc({messagekind::keydown, key});
+    for (char key : keys)
+        WndProc({messagekind::keydown, key});
 }

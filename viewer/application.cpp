@@ -6,14 +6,17 @@
 #include <string>
 
 #include "engine/fitness.h"
+#include "engine/populationfile.h"
 #include "engine/random.h"
 #include "geometry/shapes.h"
+#include "storage/wholefile.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/keys.h"
 #include "viewer/options.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
+#include "viewer/snapshot.h"
 
 namespace {
 
@@ -77,6 +80,30 @@ bool openmainwindow(const vieweroptions& options)
     return true;
 }
 
+int complain(const std::string& message, int code)
+{
+    std::fprintf(stderr, "formwright: %s\n", message.c_str());
+    return code;
+}
+
+// No window and no display: one frame of the start-up state, or of a saved run, into
+// the file.
+int snapshot(const vieweroptions& options)
+{
+    std::string message;
+    if (!checkwhole(options.snapshot, message))
+        return complain("--snapshot: " + message, 2);
+    if (!options.load.empty()) {
+        savedrun saved;
+        if (!readpopulation(options.load, saved, message))
+            return complain("--load: " + message, 2);
+        applypopulation(saved);
+    }
+    if (!writesnapshot({options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
+        return complain(message, 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +116,8 @@ int main(int argc, char** argv)
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
+    if (!options.snapshot.empty())
+        return snapshot(options);
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();

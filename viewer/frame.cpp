@@ -14,6 +14,12 @@
 
 void drawframe()
 {
+    renderframe();
+    swapbuffers();
+}
+
+void renderframe()
+{
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     // Without the colour clear, earlier frames stay and leave trails.
     glClear(cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
@@ -23,7 +29,6 @@ void drawframe()
     drawdiagram();
     drawscene();
     glFlush();
-    swapbuffers();
 }
 
 void endframe(int generations)

@@ -5,6 +5,10 @@
 // Clears, moves light 1, draws text, diagram and scene, and swaps the buffers.
 void drawframe();
 
+// The same frame into the current context, flushed but not swapped: what drawframe shows,
+// and what a snapshot reads back.
+void renderframe();
+
 // After the swap: the given number of generations while animation is set, then updatetext.
 void endframe(int generations = 1);
 

@@ -69,6 +69,11 @@ void setupglstate()
 void EnableOpenGL()
 {
     makecontextcurrent();
+    preparecontext();
+}
+
+void preparecontext()
+{
     setupglstate();
     g_FontListID = static_cast<unsigned int>(CreateOpenGLFont("Lucida Console", 11));
 }

@@ -7,6 +7,10 @@ void EnableOpenGL();
 // Frees the font and releases the context; the window is closed afterwards.
 void DisableOpenGL();
 
+// The state EnableOpenGL sets on the current context, the font included; a context that
+// is not the window's (an offscreen one) is set up by this alone.
+void preparecontext();
+
 // The state EnableOpenGL sets on the current context, without the font.
 void setupglstate();
 

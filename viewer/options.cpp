@@ -80,6 +80,18 @@ void declare(CLI::App& app, vieweroptions& options)
                    "on (key O), 1 to " + std::to_string(maxgenerationsperframe) + " (default 1)")
         ->type_name("N")
         ->check(wholenumber(1, maxgenerationsperframe));
+    app.add_option("--snapshot", options.snapshot,
+                   "draw one frame into FILE as PNG and exit, with no window\n"
+                   "and no display needed (offscreen, on EGL)")
+        ->type_name("FILE");
+    app.add_option("--size")
+        ->description("the snapshot's size (default " + std::to_string(options.snapshotwidth) + "x" +
+                      std::to_string(options.snapshotheight) + ")")
+        ->type_name("WxH")
+        ->check(windowsize())
+        ->each([&options](const std::string& text) { readsize(text, options.snapshotwidth, options.snapshotheight); });
+    app.add_option("--load", options.load, "with --snapshot, draw the run saved in FILE, a\npopulation file")
+        ->type_name("FILE");
     app.add_flag("-h,--help", "show this help and exit");
     app.add_flag("-V,--version", "show the version and exit");
 }
@@ -99,6 +111,23 @@ bool checkextras(const std::vector<std::string>& extras, std::string& message)
         return false;
     }
     return true;
+}
+
+// The snapshot's options go together: a file to draw into, and a size or a saved run
+// only with it.
+bool checksnapshot(const CLI::App& app, const vieweroptions& options, std::string& message)
+{
+    if (app.count("--snapshot") > 0 && options.snapshot.empty())
+        message = "--snapshot: needs a value";
+    else if (app.count("--load") > 0 && options.load.empty())
+        message = "--load: needs a value";
+    else if (options.snapshot.empty() && app.count("--size") > 0)
+        message = "--size: needs --snapshot FILE";
+    else if (options.snapshot.empty() && app.count("--load") > 0)
+        message = "--load: needs --snapshot FILE";
+    else
+        return true;
+    return false;
 }
 
 bool given(int argc, const char* const* argv, const char* shortname, const char* longname)
@@ -141,7 +170,7 @@ commandresult parsecommandline(int argc, const char* const* argv, vieweroptions&
         message = error.what();
         return commandresult::bad;
     }
-    if (!checkextras(app.remaining(), message))
+    if (!checkextras(app.remaining(), message) || !checksnapshot(app, options, message))
         return commandresult::bad;
     options.windowed = app.count("--windowed") > 0;
     return commandresult::run;

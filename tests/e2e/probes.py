@@ -6,47 +6,21 @@ import) and checks what a user would see or get.
 Usage: probes.py PROBE PROGRAM WM_CLOSE    (PROBE is one of the names in PROBES)
 """
 
-import io
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from PIL import Image, ImageChops
+sys.dont_write_bytecode = True  # keep the source tree free of caches when tests run it
 
-# Generous, for a loaded two-core machine drawing with a software renderer.
-TIMEOUT = 120.0
+from PIL import ImageChops  # noqa: E402
+
+import harness  # noqa: E402
+from harness import TIMEOUT, Failure, check, screenshot, waitfor  # noqa: E402,F401
+
 WHITE = (255, 255, 255)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def waitfor(condition, what, pause=0.0):
-    """Returns the first true result of condition(); fails after TIMEOUT seconds."""
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        if pause:
-            time.sleep(pause)
-
-
-def screenshot():
-    shot = subprocess.run(["import", "-window", "root", "ppm:-"], capture_output=True, check=True, timeout=TIMEOUT)
-    return Image.open(io.BytesIO(shot.stdout)).convert("RGB")
 
 
 def same(a, b):
@@ -75,21 +49,13 @@ class Program:
         self.window = None
 
     def finish(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.communicate()
+        harness.stop(self.process)
         self.holder.kill()
         self.holder.communicate()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     def waitwindow(self):
-        def find():
-            if self.process.poll() is not None:
-                raise Failure("the program ended before its window showed: " + self.process.communicate()[1].strip())
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
-                                   capture_output=True, text=True)
-            return found.stdout.split()
-        self.window = waitfor(find, "the program's window", pause=0.05)[0]
+        self.window = harness.waitwindow(self.process, "--pid", str(self.process.pid))
 
     def waitfirstframe(self):
         """The window shows its white background once the first frame is swapped in."""
@@ -100,10 +66,7 @@ class Program:
         subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True, timeout=TIMEOUT)
 
     def exitstatus(self):
-        try:
-            code = self.process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not exit")
+        code = harness.exitcode(self.process)
         return code, self.process.communicate()[1]
 
     def dump(self):
@@ -181,7 +144,7 @@ def probe_escape(program, _):
 
 def probe_close(program, wm_close):
     program.waitfirstframe()
-    subprocess.run([wm_close, program.window], check=True, timeout=TIMEOUT)
+    harness.sendclose(wm_close, program.window)
     code, errors = program.exitstatus()
     check(code == 0, "a close request ended the program with code %d" % code)
     check(errors == "", "the program wrote to stderr: " + errors)
@@ -280,23 +243,10 @@ def probe_nodisplay(path):
 
 def probe_nogl(path):
     """An X server without the GLX extension offers no GL context."""
-    with tempfile.TemporaryFile() as displayfile:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(displayfile.fileno()), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-extension", "GLX"],
-                                  pass_fds=[displayfile.fileno()], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        try:
-            def number():
-                check(server.poll() is None, "Xvfb did not start")
-                displayfile.seek(0)
-                return displayfile.read().decode().strip()
-            display = waitfor(number, "Xvfb's display number", pause=0.05)
-            env = dict(os.environ, DISPLAY=":" + display)
-            run = subprocess.run([path], env=env, capture_output=True, text=True, timeout=TIMEOUT)
-            expectstartfailure(run, "OpenGL")
-        finally:
-            server.terminate()
-            server.wait()
+    with harness.display_without_glx() as display:
+        env = dict(os.environ, DISPLAY=display)
+        run = subprocess.run([path], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+    expectstartfailure(run, "OpenGL")
 
 
 def expectstartfailure(run, word):

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine on the X server in DISPLAY, in a prefix of
 # the build directory's own, initialised once per run.
-# Usage: run-under-wine.sh CROSS-BUILD-DIR LINUX-FORMWRIGHT-EVOLVE
+# Usage: run-under-wine.sh CROSS-BUILD-DIR LINUX-BUILD-DIR
 set -euo pipefail
 cross=$1
-evolve=$2
+linux=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 export WINEPREFIX=$cross/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -20,5 +20,6 @@ work=$(mktemp -d)
 (cd "$work" && timeout 600 wine "$cross/tests/engine_tests.exe" --gtest_brief=1) || status=1
 rm -rf "$work"
 
-timeout 900 /usr/bin/python3 "$here/wine_e2e.py" "$cross/formwright.exe" "$cross/findwindow.exe" "$evolve" || status=1
+timeout 900 /usr/bin/python3 "$here/wine_e2e.py" "$cross/formwright.exe" "$cross/tests/findwindow.exe" \
+  "$linux/tests/wm_close" "$linux/formwright-evolve" || status=1
 exit $status

@@ -3,12 +3,12 @@
 window, its class seen from Win32, the panels' text, the dump against the Linux build's,
 Alt+T, Escape, a window manager's close request, and a start without OpenGL.
 
-Usage: wine_e2e.py PROGRAM.exe FINDWINDOW.exe EVOLVE
-EVOLVE is the Linux build's formwright-evolve, which writes the dump key D writes for a
-seed. WINEPREFIX names an initialised prefix; DISPLAY the X server.
+Usage: wine_e2e.py PROGRAM.exe FINDWINDOW.exe WM_CLOSE EVOLVE
+WM_CLOSE is the Linux tests' close-request sender; EVOLVE the Linux build's
+formwright-evolve, which writes the dump key D writes for a seed. WINEPREFIX names an
+initialised prefix; DISPLAY the X server.
 """
 
-import ctypes
 import math
 import os
 import subprocess
@@ -16,59 +16,33 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches when tests run it
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import harness  # noqa: E402
+from harness import Failure, check, waitfor  # noqa: E402
+
 # Generous for a loaded two-core machine: Wine starts in about a second, and without a
 # window manager destroying the window takes about two.
-TIMEOUT = 60.0
+harness.TIMEOUT = 60.0
 WS_CLIPSIBLINGS = 0x04000000  # the system adds it to every top-level window
 WS_EX_TOPMOST = 0x00000008
 POPUPWINDOW_VISIBLE = 0x90880000
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def waitfor(condition, what, pause=0.05):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(pause)
+WHITE = (255, 255, 255)
 
 
 def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT)
+    return subprocess.run(command, capture_output=True, text=True, timeout=harness.TIMEOUT)
 
 
 class Screenshot:
-    """The root window as RGB rows, read from ImageMagick's binary PPM."""
+    """The root window, read pixel by pixel."""
 
     def __init__(self):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], capture_output=True, check=True,
-                              timeout=TIMEOUT).stdout
-        fields, offset = [], 0
-        while len(fields) < 4:
-            while data[offset:offset + 1].isspace():
-                offset += 1
-            start = offset
-            while not data[offset:offset + 1].isspace():
-                offset += 1
-            fields.append(data[start:offset])
-        check(fields[0] == b"P6" and fields[3] == b"255", "unexpected screenshot format")
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[offset + 1:]
+        self.pixels = harness.screenshot().load()
 
     def pixel(self, x, y):
-        at = 3 * (y * self.width + x)
-        return tuple(self.pixels[at:at + 3])
+        return self.pixels[x, y]
 
     def ink(self, x, y):
         return sum(self.pixel(x, y)) < 3 * 128
@@ -83,14 +57,9 @@ class Program:
         self.window = None
 
     def waitwindow(self):
-        def find():
-            if self.process.poll() is not None:
-                raise Failure("the program ended before its window showed: " + self.process.communicate()[1].strip())
-            found = run("xdotool", "search", "--onlyvisible", "--class", "formwright")
-            return found.stdout.split()
-        self.window = waitfor(find, "the program's window")[0]
+        self.window = harness.waitwindow(self.process, "--class", "formwright")
         # The first frame has drawn once the window's inside is the white background.
-        waitfor(lambda: Screenshot().pixel(10, 10) == (255, 255, 255), "the first frame")
+        waitfor(lambda: Screenshot().pixel(10, 10) == WHITE, "the first frame", pause=0.05)
         self.shown = time.time()
 
     def seeds(self):
@@ -99,51 +68,13 @@ class Program:
 
     def keys(self, *names):
         subprocess.run(["xdotool", "mousemove", "512", "384", "key", "--delay", "30", *names], check=True,
-                       timeout=TIMEOUT)
+                       timeout=harness.TIMEOUT)
 
     def exitcode(self):
-        try:
-            return self.process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not exit")
+        return harness.exitcode(self.process)
 
     def finish(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.communicate()
-
-
-def sendclose(window):
-    """A window manager's close request: the WM_DELETE_WINDOW client message."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    display = x11.XOpenDisplay(None)
-    check(display, "cannot open the display")
-    event = Event()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = int(window)
-    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    sent = x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
-    x11.XSync(display, 0)
-    x11.XCloseDisplay(display)
-    check(sent, "XSendEvent failed")
+        harness.stop(self.process)
 
 
 # The options panel: eight lines at the right, 15 pixels apart, values from column 15 on.
@@ -226,21 +157,9 @@ def probe_text(program, findwindow):
 
 def probe_nogl(program_path):
     """In an X server without GLX no pixel format supports OpenGL."""
-    with tempfile.TemporaryFile() as displayfd:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(displayfd.fileno()), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-extension", "GLX"], pass_fds=[displayfd.fileno()],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            def number():
-                displayfd.seek(0)
-                return displayfd.read().strip()
-            display = waitfor(number, "the X server without GLX").decode()
-            environment = dict(os.environ, DISPLAY=":" + display)
-            ended = subprocess.run(["wine", program_path], env=environment, capture_output=True, text=True,
-                                   timeout=TIMEOUT)
-        finally:
-            server.terminate()
-            server.wait()
+    with harness.display_without_glx() as display:
+        ended = subprocess.run(["wine", program_path], env=dict(os.environ, DISPLAY=display), capture_output=True,
+                               text=True, timeout=harness.TIMEOUT)
     lines = [line for line in ended.stderr.splitlines() if line.startswith("formwright:")]
     check(ended.returncode == 1, "without GLX the program exited with code %d" % ended.returncode)
     check(lines == ["formwright: no OpenGL pixel format for the window"],
@@ -256,7 +175,7 @@ def reference(evolve, seed, generations):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "ga.txt")
         subprocess.run([evolve, "--seed", str(seed), "--randomize", "--generations", str(generations),
-                        "--dump", path], check=True, capture_output=True, timeout=TIMEOUT)
+                        "--dump", path], check=True, capture_output=True, timeout=harness.TIMEOUT)
         return readdump(path)
 
 
@@ -265,108 +184,132 @@ def checkdump(text, expected):
     check(text.replace(b"\r\n", b"\n") == expected, "the dump differs from the Linux build's")
 
 
-def main():
-    program_path, findwindow, evolve = sys.argv[1:4]
-    dumppath = os.path.join(os.environ["WINEPREFIX"], "drive_c", "ga.txt")
-    results = []
+def waitdump(path):
+    return waitfor(lambda: os.path.exists(path) and readdump(path), "the dump file", pause=0.05)
 
-    def probe(name, body, *arguments):
+
+def probe_dump(program, evolve, dumppath):
+    """R makes the dump depend on the seed; one second of the clock must give it.
+    Returns the seed and the dump."""
+    program.keys("r", "t", "d")
+    text = waitdump(dumppath)
+    matching = [s for s in program.seeds() if text.replace(b"\r\n", b"\n") == reference(evolve, s, 1)]
+    check(len(matching) == 1, "%d of the seeds %s give the dump the program wrote"
+          % (len(matching), list(program.seeds())))
+    checkdump(text, reference(evolve, matching[0], 1))
+    return matching[0], text
+
+
+def probe_redump(program, evolve, dumppath, seed, first):
+    program.keys("t", "d")
+    text = waitfor(lambda: (lambda t: t != first and t)(readdump(dumppath)), "the second dump", pause=0.05)
+    checkdump(text, reference(evolve, seed, 2))
+
+
+def probe_iterations(panel):
+    """After T only the iterations line changes. Ink, not colour: the glyphs take the lit
+    raster colour, which follows the moving light."""
+    shot, bands = panel
+    expected = [False, True] + [False] * (OPTIONS_LINES - 2)
+    changed = []
+
+    def settled():
+        now = Screenshot()
+        changed[:] = [any(shot.ink(x, y) != now.ink(x, y) for x in range(PANEL_LEFT, PANEL_RIGHT)
+                          for y in range(*band))
+                      for band in bands]
+        return changed == expected
+    try:
+        waitfor(settled, "the iterations line to change", pause=0.5)
+    except Failure:
+        raise Failure("after T the options lines changed as %s; only iterations should" % changed)
+
+
+def probe_altkey(program, evolve, dumppath, seed):
+    os.remove(dumppath)
+    program.keys("alt+t", "d")
+    checkdump(waitdump(dumppath), reference(evolve, seed, 2))
+
+
+def probe_escape(program):
+    program.keys("Escape")
+    code = program.exitcode()
+    check(code == 0, "Escape ended the program with code %d" % code)
+
+
+class Results:
+    """Each probe's name and its failure, or None when it passed."""
+
+    def __init__(self):
+        self.outcomes = []
+
+    def probe(self, name, body, *arguments):
+        """Runs one probe; its value, True when it returns none, or None when it failed."""
         try:
             value = body(*arguments)
-            results.append((name, None))
+            self.outcomes.append((name, None))
             print("PASS", name, flush=True)
             return True if value is None else value
         except (Failure, OSError, subprocess.SubprocessError, KeyError, ValueError) as error:
-            results.append((name, error))
+            self.outcomes.append((name, error))
             print("FAIL %s: %s" % (name, error), flush=True)
             return None
 
-    if os.path.exists(dumppath):
-        os.remove(dumppath)
+
+def one_run(results, program_path, findwindow, evolve, dumppath):
+    """The probes of one program run, each given the state the ones before it left."""
     program = Program(program_path)
     try:
-        if probe("window shows", program.waitwindow):
-            probe("window covers the screen untitled", probe_window, program, findwindow)
-            probe("class", probe_class, program, findwindow)
-            panel = probe("text", probe_text, program, findwindow)
-
-            def dumped():
-                # R makes the dump depend on the seed; one second of the clock must give it.
-                program.keys("r", "t", "d")
-                text = waitfor(lambda: os.path.exists(dumppath) and readdump(dumppath), "the dump file")
-                matching = [s for s in program.seeds() if text.replace(b"\r\n", b"\n") == reference(evolve, s, 1)]
-                check(len(matching) == 1, "%d of the seeds %s give the dump the program wrote"
-                      % (len(matching), list(program.seeds())))
-                checkdump(text, reference(evolve, matching[0], 1))
-                return matching[0], text
-            seeded = probe("dump", dumped)
-
-            if seeded:
-                seed, first = seeded
-
-                def redumped():
-                    program.keys("t", "d")
-                    text = waitfor(lambda: (lambda t: t != first and t)(readdump(dumppath)), "the second dump")
-                    checkdump(text, reference(evolve, seed, 2))
-                probe("dump replaces the file", redumped)
-
-                if panel:
-                    def iterations():
-                        # Ink, not colour: the glyphs take the lit raster colour, which
-                        # follows the moving light.
-                        shot, bands = panel
-                        expected = [False, True] + [False] * (OPTIONS_LINES - 2)
-                        changed = []
-
-                        def settled():
-                            now = Screenshot()
-                            changed[:] = [any(shot.ink(x, y) != now.ink(x, y)
-                                              for x in range(PANEL_LEFT, PANEL_RIGHT) for y in range(*band))
-                                          for band in bands]
-                            return changed == expected
-                        try:
-                            waitfor(settled, "the iterations line to change", pause=0.5)
-                        except Failure:
-                            raise Failure("after T the options lines changed as %s; only iterations should" % changed)
-                    probe("text follows the state", iterations)
-
-                def altkey():
-                    os.remove(dumppath)
-                    program.keys("alt+t", "d")
-                    text = waitfor(lambda: os.path.exists(dumppath) and readdump(dumppath), "the dump file")
-                    checkdump(text, reference(evolve, seed, 2))
-                probe("alt+t is no command", altkey)
-
-            def escape():
-                program.keys("Escape")
-                code = program.exitcode()
-                check(code == 0, "Escape ended the program with code %d" % code)
-            probe("escape exits 0", escape)
+        if not results.probe("window shows", program.waitwindow):
+            return
+        results.probe("window covers the screen untitled", probe_window, program, findwindow)
+        results.probe("class", probe_class, program, findwindow)
+        panel = results.probe("text", probe_text, program, findwindow)
+        seeded = results.probe("dump", probe_dump, program, evolve, dumppath)
+        if seeded:
+            seed, first = seeded
+            results.probe("dump replaces the file", probe_redump, program, evolve, dumppath, seed, first)
+            if panel:
+                results.probe("text follows the state", probe_iterations, panel)
+            results.probe("alt+t is no command", probe_altkey, program, evolve, dumppath, seed)
+        results.probe("escape exits 0", probe_escape, program)
     finally:
         program.finish()
 
-    # A window manager's close request, and the system's close key, which reaches the
-    # program as a system key that it gives to the default handling.
-    closings = [("close request exits 0", lambda program: sendclose(program.window)),
-                ("alt+f4 exits 0", lambda program: program.keys("alt+F4"))]
-    for name, closing in closings:
+
+def closings(results, program_path, wm_close):
+    """A window manager's close request, and the system's close key, which reaches the
+    program as a system key that it gives to the default handling; a run each."""
+    ways = [("close request exits 0", lambda program: harness.sendclose(wm_close, program.window)),
+            ("alt+f4 exits 0", lambda program: program.keys("alt+F4"))]
+    for name, closing in ways:
         program = Program(program_path)
+
+        def closed():
+            program.waitwindow()
+            closing(program)
+            code = program.exitcode()
+            check(code == 0, "the program ended with code %d" % code)
         try:
-            def closed():
-                program.waitwindow()
-                closing(program)
-                code = program.exitcode()
-                check(code == 0, "the program ended with code %d" % code)
-            probe(name, closed)
+            results.probe(name, closed)
         finally:
             program.finish()
 
-    probe("no OpenGL: one line and exit 1", probe_nogl, program_path)
 
-    failed = sum(1 for _, error in results if error)
-    print("wine end to end: %d passed, %d failed" % (len(results) - failed, failed))
+def main(argv):
+    program_path, findwindow, wm_close, evolve = argv[1:5]
+    dumppath = os.path.join(os.environ["WINEPREFIX"], "drive_c", "ga.txt")
+    if os.path.exists(dumppath):
+        os.remove(dumppath)
+    results = Results()
+    one_run(results, program_path, findwindow, evolve, dumppath)
+    closings(results, program_path, wm_close)
+    results.probe("no OpenGL: one line and exit 1", probe_nogl, program_path)
+
+    failed = sum(1 for _, error in results.outcomes if error)
+    print("wine end to end: %d passed, %d failed" % (len(results.outcomes) - failed, failed))
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

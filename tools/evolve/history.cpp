@@ -9,6 +9,18 @@
 #include "engine/generation.h"
 #include "engine/population.h"
 
+populationfigures currentfigures()
+{
+    double sum = 0.0;
+    for (const chrome& c : chromes)
+        sum += c.fitness;
+    const double mean = sum / population;
+    double squares = 0.0;
+    for (const chrome& c : chromes)
+        squares += (c.fitness - mean) * (c.fitness - mean);
+    return {mean, std::sqrt(squares / population), chromes[population - 1].fitness};
+}
+
 void writehistoryheader(std::FILE* file)
 {
     std::fputs("generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
@@ -20,14 +32,7 @@ void writehistoryrow(std::FILE* file)
 {
     const double* ranked = graph[(gindex + glength - 1) % glength];
     const chrome& best = chromes[0];
-    double sum = 0.0;
-    for (const chrome& c : chromes)
-        sum += c.fitness;
-    const double mean = sum / population;
-    double squares = 0.0;
-    for (const chrome& c : chromes)
-        squares += (c.fitness - mean) * (c.fitness - mean);
+    const populationfigures figures = currentfigures();
     std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", iterations, ranked[0], ranked[1],
-                 ranked[2], best.fitness, best.anglefit, best.lengthfit, mean, std::sqrt(squares / population),
-                 chromes[population - 1].fitness);
+                 ranked[2], best.fitness, best.anglefit, best.lengthfit, figures.mean, figures.sd, figures.worst);
 }

@@ -5,6 +5,12 @@
 
 #include <cstdio>
 
+// The population's fitness figures after a generation (or at the start).
+struct populationfigures {
+    double mean, sd, worst;
+};
+populationfigures currentfigures();
+
 void writehistoryheader(std::FILE* file);
 
 // One row for the generation that has just run (or the start), numbered by the engine's

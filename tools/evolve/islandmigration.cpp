@@ -2,7 +2,7 @@
 // outside the engine's operators.
 #include "tools/evolve/islandmigration.h"
 
-#include "engine/fitness.h"
+#include "engine/fitcache.h"
 #include "engine/generation.h"
 
 bool migrationdue(int islands, int migrateevery, int migrants)

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/fitcache.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/populationfile.h"

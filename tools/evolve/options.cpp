@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "engine/population.h"
+#include "engine/workers.h"
 
 namespace {
 
 struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
-    std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery;
+    std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery, plot, plotsize;
     bool randomize = false, objall = false, help = false, version = false;
     std::string migrateevery, migrants;
     bool islands = false;
@@ -114,6 +115,8 @@ void declare(CLI::App& app, rawoptions& raw)
     text("--checkpoint-every", raw.checkpointevery);
     text("--history-every", raw.historyevery);
     app.add_flag("--obj-all", raw.objall);
+    text("-p,--plot", raw.plot);
+    text("--plot-size", raw.plotsize);
     app.add_flag("--islands", raw.islands);
     text("--migrate-every", raw.migrateevery);
     text("--migrants", raw.migrants);
@@ -146,12 +149,33 @@ bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& m
         {"--save", &raw.save},               {"--load", &raw.load},
         {"--checkpoint", &raw.checkpoint},   {"--checkpoint-every", &raw.checkpointevery},
         {"--history-every", &raw.historyevery}, {"--length-factor", &raw.lengthfactor},
+        {"--plot", &raw.plot},               {"--plot-size", &raw.plotsize},
         {"--migrate-every", &raw.migrateevery}, {"--migrants", &raw.migrants}};
     for (const auto& [option, text] : values)
         if (app.count(option) > 0 && text->empty()) {
             message = std::string(option) + ": needs a value";
             return false;
         }
+    return true;
+}
+
+// WIDTHxHEIGHT, each side 100 to 10000 pixels: room for the title, axes and legend.
+bool readplotsize(const std::string& text, evolveoptions& options, std::string& message)
+{
+    const std::size_t cross = text.find('x');
+    long long width = 0, height = 0;
+    std::string why;
+    if (cross == std::string::npos || !readinteger("--plot-size", text.substr(0, cross), 100, 10000, width, why) ||
+        !readinteger("--plot-size", text.substr(cross + 1), 100, 10000, height, why)) {
+        message = "--plot-size: '" + text + "' is not WIDTHxHEIGHT with each side 100 to 10000";
+        return false;
+    }
+    if (options.plot.empty()) {
+        message = "--plot-size: needs --plot FILE";
+        return false;
+    }
+    options.plotwidth = static_cast<int>(width);
+    options.plotheight = static_cast<int>(height);
     return true;
 }
 
@@ -192,7 +216,9 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
         options.seed = static_cast<std::uint32_t>(whole);
     }
     options.randomize = raw.randomize;
-    if (app.count("--threads") > 0) {
+    if (app.count("--threads") > 0 && raw.threads == "auto") {
+        options.threads = availablecpus();
+    } else if (app.count("--threads") > 0) {
         if (!readinteger("--threads", raw.threads, 1, maxthreads, whole, message))
             return false;
         options.threads = static_cast<int>(whole);
@@ -205,10 +231,13 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
     options.save = raw.save;
     options.load = raw.load;
     options.checkpoint = raw.checkpoint;
+    options.plot = raw.plot;
     if (options.objall && options.obj.empty()) {
         message = "--obj-all: needs --obj FILE";
         return false;
     }
+    if (app.count("--plot-size") > 0 && !readplotsize(raw.plotsize, options, message))
+        return false;
     return convertintervals(app, raw, options, message);
 }
 

@@ -3,6 +3,7 @@
 #include "tools/evolve/run.h"
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <system_error>
 
@@ -18,6 +19,7 @@
 #include "tools/evolve/interrupt.h"
 #include "tools/evolve/objfile.h"
 #include "tools/evolve/outputfile.h"
+#include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
 
@@ -31,7 +33,8 @@ struct namedoutput {
 std::vector<namedoutput> outputsof(const evolveoptions& options)
 {
     return {{"--dump", &options.dump},       {"--history", &options.history}, {"--obj", &options.obj},
-            {"--summary", &options.summary}, {"--save", &options.save},       {"--checkpoint", &options.checkpoint}};
+            {"--summary", &options.summary}, {"--save", &options.save},       {"--checkpoint", &options.checkpoint},
+            {"--plot", &options.plot}};
 }
 
 }  // namespace
@@ -98,6 +101,38 @@ void applysettings(const evolveoptions& options)
         mutants = *options.mutants;
 }
 
+// Enough points for a smooth curve across any picture width, in about 100 KB.
+constexpr int plotcapacity = 2048;
+
+// The title names what repeats the run: the seed, the generations and every setting.
+plotpage plotpageof(const evolveoptions& options, const evolverun& run)
+{
+    plotpage page;
+    page.width = options.plotwidth;
+    page.height = options.plotheight;
+    page.svg = wantssvg(options.plot);
+    char line[256];
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
+                  run.started + run.done, options.randomize ? ", randomized first" : "",
+                  run.interrupted ? " (interrupted)" : "");
+    page.title = line;
+    std::snprintf(line, sizeof line,
+                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", length,
+                  mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
+    page.subtitle = line;
+    return page;
+}
+
+void writeplot(const evolveoptions& options, const evolverun& run, std::vector<std::string>& failures)
+{
+    const std::string bytes = drawplot(run.plot, plotpageof(options, run));
+    std::string why;
+    if (bytes.empty())
+        failures.push_back("--plot: cairo could not draw the chart");
+    else if (!writewhole(options.plot, bytes, filemode::binary, why))
+        failures.push_back("--plot: " + why);
+}
+
 // A checkpoint that cannot be written is reported at once and the run goes on.
 void writecheckpoint(const evolveoptions& options, evolverun& run)
 {
@@ -138,6 +173,8 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
         run.seed = run.loaded.seed;
     else
         run.seed = std::random_device{}();
+    if (!options.plot.empty())
+        run.plot = makeplotseries(plotcapacity);
     return true;
 }
 
@@ -164,12 +201,17 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     std::FILE* const history = run.history.file;
     if (history)
         writehistoryrow(history);
+    const bool plotted = !options.plot.empty();
+    if (plotted)
+        addplotpoint(run.plot, currentplotpoint());
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);
+        if (plotted)
+            addplotpoint(run.plot, currentplotpoint());
         if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
             writecheckpoint(options, run);
         if (bar.shown)
@@ -193,6 +235,8 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
         failures.push_back("--save: " + why);
     const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
     writeoutput("--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
+    if (!options.plot.empty())
+        writeplot(options, run, failures);
     return failures;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
+#include "tools/evolve/plotseries.h"
 
 struct evolverun {
     std::uint32_t seed = 0;
@@ -20,6 +21,7 @@ struct evolverun {
     int interrupted = 0;   // the signal that stopped the run early, or 0
     double seconds = 0.0;  // time the generations took
     std::vector<std::string> failures;  // checkpoints that could not be written
+    plotseries plot;                    // fed while the generations run, when a plot is asked for
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one
@@ -40,8 +42,8 @@ void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t 
 // checkpoint. An interrupt ends it after the generation it is in.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
-// The dump, the history, the OBJ file, the population and the summary, each when asked
-// for; one line per failure (failed checkpoints included).
+// The dump, the history, the OBJ file, the population, the summary and the plot, each
+// when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
 
 // Where the one-line summary goes: stdout, or stderr when an output is standard output.

@@ -8,16 +8,11 @@ COINCIDE = 1e-6
 # Bounds rounded outward to four decimals, and how many base vertices each mesh shares.
 # The counts are whatever the meshes have: the generator writes them with the tables.
 RULES = {
-    'glass': dict(coincide=18,
-                  bounds=[(-0.5193, 0.5193), (-0.4463, 0.4463), (-0.3124, 0.3124)]),
-    'face_front': dict(coincide=0,
-                       bounds=[(-0.5193, 0.0688), (-0.1167, 0.4219), (0.0362, 0.2624)]),
-    'face_back': dict(coincide=0,
-                      bounds=[(-0.5193, 0.0688), (-0.1167, 0.4219), (0.0362, 0.2626)]),
-    'inhull': dict(coincide=12,
-                   bounds=[(-0.5193, 0.5118), (-0.4463, 0.3508), (-0.1066, 0.3124)]),
-    'outhull': dict(coincide=14,
-                    bounds=[(-0.5193, 0.5118), (-0.4463, 0.3508), (-0.2005, 0.3124)]),
+    'glass': dict(coincide=18, bounds=[(-0.5193, 0.5193), (-0.4463, 0.4463), (-0.3124, 0.3124)]),
+    'face_front': dict(coincide=0, bounds=[(-0.5193, 0.0688), (-0.1167, 0.4219), (0.0362, 0.2624)]),
+    'face_back': dict(coincide=0, bounds=[(-0.5193, 0.0688), (-0.1167, 0.4219), (0.0362, 0.2626)]),
+    'inhull': dict(coincide=12, bounds=[(-0.5193, 0.5118), (-0.4463, 0.3508), (-0.1066, 0.3124)]),
+    'outhull': dict(coincide=14, bounds=[(-0.5193, 0.5118), (-0.4463, 0.3508), (-0.2005, 0.3124)]),
 }
 
 
@@ -30,13 +25,13 @@ def ceil4(v):
 
 
 def bounds(mesh):
-    return [(floor4(min(p[k] for p in mesh.verts)), ceil4(max(p[k] for p in mesh.verts)))
-            for k in range(3)]
+    return [(floor4(min(p[k] for p in mesh.verts)), ceil4(max(p[k] for p in mesh.verts))) for k in range(3)]
 
 
 def coincident_base(mesh, base):
-    return sorted(i for i, b in enumerate(base)
-                  if any(max(abs(b[k] - p[k]) for k in range(3)) <= COINCIDE for p in mesh.verts))
+    return sorted(
+        i for i, b in enumerate(base) if any(max(abs(b[k] - p[k]) for k in range(3)) <= COINCIDE for p in mesh.verts)
+    )
 
 
 def winding_faults(mesh):

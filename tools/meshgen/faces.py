@@ -10,9 +10,9 @@ from pins import pin, reach
 
 CENTRE = (-0.2252, 0.1526, 0.108)
 HALF_LONG, HALF_SHORT = 0.353, 0.185
-TURN = math.radians(40.6)     # the long axis runs from the front left to the back right
-SLOPE = (0.35, -0.32)         # the plate falls to the left and to the back, where the glass
-DOME = 0.12                   # wall is upright, and bulges in the middle under the dome
+TURN = math.radians(40.6)  # the long axis runs from the front left to the back right
+SLOPE = (0.35, -0.32)  # the plate falls to the left and to the back, where the glass
+DOME = 0.12  # wall is upright, and bulges in the middle under the dome
 SPOKES = 38
 WALL_X = -0.51922
 
@@ -86,7 +86,7 @@ def build_face_front():
         lift = 0.006 + 0.004 * (1 - (2 * across) ** 2)
         row = []
         for j in range(15):
-            t = 0.2 - 1.19 * j / 14    # from a short tail to the tip at the plate's narrow end
+            t = 0.2 - 1.19 * j / 14  # from a short tail to the tip at the plate's narrow end
             width = 0.045 * (1 - 0.8 * j / 14)
             p = plate(abs(t), aim + (math.pi if t >= 0 else 0.0), lift)
             row.append((p[0] + across * width * side[0], p[1] + across * width * side[1], p[2]))

@@ -9,21 +9,28 @@ import math
 from hull3d import convex_hull
 from mesh import Mesh, relabel
 
-FAR_X = 0.51929        # the jar's half width on its open side, the surface's largest x mirrored
-FRONT_Y = 0.44629      # its half depth towards the viewer
-BACK_Y = 0.44          # and behind
-NEAR_X = 0.33          # half width on the surface's side, where the wrap takes over
+FAR_X = 0.51929  # the jar's half width on its open side, the surface's largest x mirrored
+FRONT_Y = 0.44629  # its half depth towards the viewer
+BACK_Y = 0.44  # and behind
+NEAR_X = 0.33  # half width on the surface's side, where the wrap takes over
 TOP_Z = 0.31238
-FLOOR_Z = -0.312328964471817 + 0.003   # a little above the floor the surface stands on
-DISH = 3e-5            # the floor sags this much at its centre, so no four points are coplanar
-BULGE = 1e-4           # and the wall bows out this much at mid height
+FLOOR_Z = -0.312328964471817 + 0.003  # a little above the floor the surface stands on
+DISH = 3e-5  # the floor sags this much at its centre, so no four points are coplanar
+BULGE = 1e-4  # and the wall bows out this much at mid height
 DOME_EXP = 2.0
 TOP_POINT = (-0.0234436951577663, 0.2645594477653503, 0.264340877532959)
 # (kind, position, points): dome rings by height fraction from the wall top to the apex,
 # wall rings by fraction from the floor to the wall top.
 # The lower rings have points at the four poles, where the hulls touch the glass.
-RINGS = [('dome', 0.95, 6), ('dome', 0.8, 8), ('dome', 0.6, 12), ('dome', 0.35, 12),
-         ('dome', 0.0, 16), ('wall', 0.5, 16), ('wall', 0.0, 16)]
+RINGS = [
+    ('dome', 0.95, 6),
+    ('dome', 0.8, 8),
+    ('dome', 0.6, 12),
+    ('dome', 0.35, 12),
+    ('dome', 0.0, 16),
+    ('wall', 0.5, 16),
+    ('wall', 0.0, 16),
+]
 PANES = 9
 GLASS_VERTICES = 196
 
@@ -42,7 +49,7 @@ def wall_top():
     """Height where the dome starts, chosen so the dome passes through TOP_POINT."""
     hx, hy = half_extents(TOP_POINT[0], TOP_POINT[1])
     s = ((TOP_POINT[0] / hx) ** 4 + (TOP_POINT[1] / hy) ** 4) ** 0.25
-    t = (1 - s ** DOME_EXP) ** (1 / DOME_EXP)
+    t = (1 - s**DOME_EXP) ** (1 / DOME_EXP)
     return (TOP_POINT[2] - t * TOP_Z) / (1 - t)
 
 
@@ -52,7 +59,7 @@ def jar_points():
     for kind, pos, count in RINGS:
         if kind == 'dome':
             z = z_wall + pos * (TOP_Z - z_wall)
-            scale = (1 - pos ** DOME_EXP) ** (1 / DOME_EXP)
+            scale = (1 - pos**DOME_EXP) ** (1 / DOME_EXP)
         else:
             z = FLOOR_Z + pos * (z_wall - FLOOR_Z)
             scale = 1 - BULGE * 4 * (pos - 0.5) ** 2

@@ -6,7 +6,7 @@ def _orient(p, q, r, s):
     ux, uy, uz = q[0] - p[0], q[1] - p[1], q[2] - p[2]
     vx, vy, vz = r[0] - p[0], r[1] - p[1], r[2] - p[2]
     wx, wy, wz = s[0] - p[0], s[1] - p[1], s[2] - p[2]
-    return (ux * (vy * wz - vz * wy) - uy * (vx * wz - vz * wx) + uz * (vx * wy - vy * wx))
+    return ux * (vy * wz - vz * wy) - uy * (vx * wz - vz * wx) + uz * (vx * wy - vy * wx)
 
 
 def convex_hull(points, eps=1e-15):

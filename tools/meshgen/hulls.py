@@ -11,7 +11,7 @@ from mesh import Mesh
 from pins import pin, reach
 from ribbon import build_ribbon
 
-WALL_X = -0.51922   # just inside the glass's left and front walls and its top
+WALL_X = -0.51922  # just inside the glass's left and front walls and its top
 WALL_Y = -0.44622
 TOP_Z = 0.31232
 REAR_Y = 0.35078

@@ -8,10 +8,10 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches when tests run it
 
-from base import load_base
-from checks import RULES, outside, problems
-from scene import build_scene
-from writer import write_all
+from base import load_base  # noqa: E402
+from checks import RULES, outside, problems  # noqa: E402
+from scene import build_scene  # noqa: E402
+from writer import write_all  # noqa: E402
 
 
 def main(argv):
@@ -22,8 +22,12 @@ def main(argv):
     base, _ = load_base()
     meshes = build_scene(base)
     faults = [(name, p) for name, mesh in meshes.items() for p in problems(mesh, RULES[name], base)]
-    faults += [(name, '%d vertices outside the glass' % len(out)) for name, mesh in meshes.items()
-               for out in [outside(mesh.verts, meshes['glass'])] if name != 'glass' and out]
+    faults += [
+        (name, '%d vertices outside the glass' % len(out))
+        for name, mesh in meshes.items()
+        for out in [outside(mesh.verts, meshes['glass'])]
+        if name != 'glass' and out
+    ]
     if outside(base, meshes['glass']):
         faults.append(('glass', 'does not hold the base shape'))
     for name, p in faults:

@@ -13,13 +13,24 @@ BLEND = 3
 
 def _catmull(p0, p1, p2, p3, t):
     t2, t3 = t * t, t * t * t
-    return tuple(0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
-                        + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3) for k in range(3))
+    return tuple(
+        0.5
+        * (
+            2 * p1[k]
+            + (-p0[k] + p2[k]) * t
+            + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2
+            + (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3
+        )
+        for k in range(3)
+    )
 
 
 def centre_of(ctrl):
-    return ctrl['at'] if 'at' in ctrl else tuple(sum(a[k] for a in ctrl['section']) / len(ctrl['section'])
-                                                 for k in range(3))
+    return (
+        ctrl['at']
+        if 'at' in ctrl
+        else tuple(sum(a[k] for a in ctrl['section']) / len(ctrl['section']) for k in range(3))
+    )
 
 
 def path(ctrls, closed):
@@ -108,8 +119,12 @@ def build_ribbon(mesh, ctrls, rows, width, raise_, closed=False):
                 tips = ctrl[key]
                 if tips == 'round':
                     # A free end: two points half a column beyond, a quarter width apart.
-                    step = 0.5 * math.sqrt(dot(sub(cols[end], cols[end + (1 if end == 0 else -1)]),
-                                                sub(cols[end], cols[end + (1 if end == 0 else -1)])))
+                    step = 0.5 * math.sqrt(
+                        dot(
+                            sub(cols[end], cols[end + (1 if end == 0 else -1)]),
+                            sub(cols[end], cols[end + (1 if end == 0 else -1)]),
+                        )
+                    )
                     t, _, across = frames[end]
                     tip = add(cols[end], t, -step if end == 0 else step)
                     tips = [add(tip, across, -0.25 * width), add(tip, across, 0.25 * width)]

@@ -8,8 +8,13 @@ from mesh import relabel
 
 def build_scene(base):
     glass = build_glass(base)
-    meshes = {'glass': glass, 'face_front': build_face_front(), 'face_back': build_face_back(),
-              'inhull': build_inhull(base), 'outhull': build_outhull(base)}
+    meshes = {
+        'glass': glass,
+        'face_front': build_face_front(),
+        'face_back': build_face_back(),
+        'inhull': build_inhull(base),
+        'outhull': build_outhull(base),
+    }
     planes = planes_of(glass)
     for name, mesh in meshes.items():
         if mesh is not glass:
@@ -27,7 +32,7 @@ def settle(mesh, planes, keep, margin=2e-6):
         if p in keep or depth_outside(p, planes) <= 1e-12:
             moved.append(p)
             continue
-        lo, hi = 0.0, 1.0   # fraction of the way to the axis at the same height
+        lo, hi = 0.0, 1.0  # fraction of the way to the axis at the same height
         for _ in range(60):
             mid = (lo + hi) / 2
             q = (p[0] * (1 - mid), p[1] * (1 - mid), p[2])

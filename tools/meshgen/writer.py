@@ -11,6 +11,8 @@ TITLES = {
     'inhull': 'The inner hull: a ring fastened to the four petal tips, and an arch over the top.',
     'outhull': 'The outer hull: a girdle fastened to the outer petal edges, and an arch over the top.',
 }
+
+
 def number(v):
     text = repr(float(v))
     assert float(text) == v
@@ -19,25 +21,33 @@ def number(v):
 
 def render(name, mesh, title=None):
     p = name
-    lines = ['// ' + (title or TITLES[name]) + ' Written by tools/meshgen; do not edit.',
-             '#include "geometry/shapes.h"', '',
-             'const vertex %s_vertices[%s_vertex_count] = {' % (p, p)]
+    lines = [
+        '// ' + (title or TITLES[name]) + ' Written by tools/meshgen; do not edit.',
+        '#include "geometry/shapes.h"',
+        '',
+        'const vertex %s_vertices[%s_vertex_count] = {' % (p, p),
+    ]
     for v in mesh.verts:
         lines.append('    {%s, %s, %s},' % tuple(number(c) for c in v))
     lines += ['};', '', 'const indexface %s_indices[%s_index_count] = {' % (p, p)]
     for i in range(0, len(mesh.faces), 7):
-        row = mesh.faces[i:i + 7]
+        row = mesh.faces[i : i + 7]
         lines.append('    ' + ' '.join('{%d, %d, %d},' % f for f in row))
     lines += ['};', '']
     return '\n'.join(lines)
 
 
 def render_counts(meshes):
-    lines = ["// The context meshes' vertex and index counts. Written by tools/meshgen; do not edit.",
-             '#pragma once', '']
+    lines = [
+        "// The context meshes' vertex and index counts. Written by tools/meshgen; do not edit.",
+        '#pragma once',
+        '',
+    ]
     for name, mesh in meshes.items():
-        lines += ['constexpr int %s_vertex_count = %d;' % (name, len(mesh.verts)),
-                  'constexpr int %s_index_count = %d;' % (name, len(mesh.faces))]
+        lines += [
+            'constexpr int %s_vertex_count = %d;' % (name, len(mesh.verts)),
+            'constexpr int %s_index_count = %d;' % (name, len(mesh.faces)),
+        ]
     lines.append('')
     return '\n'.join(lines)
 

@@ -1,0 +1,242 @@
+// The children are cut into as many groups of whole lane batches as the team has
+// members, and the survivors into as many groups; each chunk of work is one group, taken
+// by whichever member is free. A rank does not depend on the groups, so neither does
+// any result.
+// The phases, each starting when the one before is done:
+//   1. evaluate the stale records, a lane batch a chunk; one chunk draws the breeding plan;
+//   2. per group: read the keys, check the survivors are in order and no key is NaN,
+//      sort the group's children into a run;
+//   3. if a key is NaN or the survivors are out of order, sort the plain way;
+//   4. per group: place each record at its rank, found by counting the fitter records in
+//      the sorted survivors and in every run, in a second buffer; a record placed among
+//      the children whose genes no child reads gets only its header;
+//   5. per group: copy the survivors back and breed the children from the sorted buffer,
+//      those that read no other new child first; a child whose partner is an earlier new
+//      child waits for it.
+#include "engine/teamcycle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/fitness.h"
+#include "engine/lanes.h"
+#include "engine/operators.h"
+#include "engine/plan.h"
+#include "engine/random.h"
+#include "engine/ranking.h"
+#include "engine/workers.h"
+#include "geometry/settings.h"
+
+namespace {
+
+constexpr int mostgroups = 16;
+int groups;
+
+struct range {
+    int first, end;
+};
+
+chrome* stale[population];
+int stalecount;
+childplan plan[population];
+std::uint32_t planstart, planend;  // the caller's random state before and after the plan
+double key[population];
+int runs[population];  // per group of children, its slots sorted by key
+int order[population], scratch[population];
+bool genesread[population];  // the plan reads the genes a sorted record brings to this slot
+std::atomic<bool> plainsort;
+chrome sorted[population];
+std::atomic<unsigned> bred[population];
+unsigned stamp;
+
+range childgroup(int g)
+{
+    const int batches = (hpopulation + lanes - 1) / lanes;
+    const int first = batches * g / groups * lanes, end = batches * (g + 1) / groups * lanes;
+    return {hpopulation + std::min(first, hpopulation), hpopulation + std::min(end, hpopulation)};
+}
+
+range survivorgroup(int g)
+{
+    return {hpopulation * g / groups, hpopulation * (g + 1) / groups};
+}
+
+// A child's own slot is read for the genes the depth mutation keeps, a partner's when
+// it is not a child bred earlier in the generation.
+void markgenesread()
+{
+    std::memset(genesread, 0, sizeof genesread);
+    for (int slot = hpopulation; slot < population; ++slot) {
+        const childplan& p = plan[slot - hpopulation];
+        if (p.kind == breedkind::depth)
+            genesread[slot] = true;
+        else if (p.kind == breedkind::crossover && (p.partner < hpopulation || p.partner >= slot))
+            genesread[p.partner] = true;
+    }
+}
+
+// Chunk 0 draws the plan while the others evaluate, on whichever thread takes it.
+void evaluate(int chunk)
+{
+    if (chunk == 0) {
+        seedrandom(planstart);
+        drawplan(plan);
+        planend = randomstate();
+        markgenesread();
+        return;
+    }
+    const int first = (chunk - 1) * lanes;
+    evalrecords(stale + first, std::min(lanes, stalecount - first));
+}
+
+void sortgroup(int g)
+{
+    const range survivors = survivorgroup(g), children = childgroup(g);
+    bool plain = false;
+    for (int k = survivors.first; k < survivors.end; ++k) {
+        key[k] = chromes[k].fitness;
+        plain = plain || std::isnan(key[k]) || (k + 1 < hpopulation && chromes[k + 1].fitness > key[k]);
+    }
+    for (int k = children.first; k < children.end; ++k) {
+        key[k] = chromes[k].fitness;
+        plain = plain || std::isnan(key[k]);
+        runs[k] = k;
+    }
+    std::stable_sort(runs + children.first, runs + children.end, [](int a, int b) { return key[a] > key[b]; });
+    if (plain)
+        plainsort.store(true);
+}
+
+void sortplain(int)
+{
+    if (plainsort.load())
+        rankorder(key, population, order, scratch);
+}
+
+// How many of a group's children have a key above x, or at least x.
+int countabove(int g, double x)
+{
+    const range r = childgroup(g);
+    return static_cast<int>(std::partition_point(runs + r.first, runs + r.end, [x](int c) { return key[c] > x; }) -
+                            (runs + r.first));
+}
+
+int countatleast(int g, double x)
+{
+    const range r = childgroup(g);
+    return static_cast<int>(std::partition_point(runs + r.first, runs + r.end, [x](int c) { return key[c] >= x; }) -
+                            (runs + r.first));
+}
+
+void placeat(int rank, int slot)
+{
+    const bool whole = rank < hpopulation || genesread[rank];
+    std::memcpy(&sorted[rank], &chromes[slot], whole ? sizeof(chrome) : offsetof(chrome, genes));
+}
+
+// Equal keys keep slot order: survivors come before children, and children of lower
+// groups before those of higher ones.
+void placeranked(int g)
+{
+    const range survivors = survivorgroup(g), own = childgroup(g);
+    for (int k = survivors.first; k < survivors.end; ++k) {
+        int rank = k;
+        for (int r = 0; r < groups; ++r)
+            rank += countabove(r, key[k]);
+        placeat(rank, k);
+    }
+    for (int p = own.first; p < own.end; ++p) {
+        const int slot = runs[p];
+        const double x = key[slot];
+        int rank = static_cast<int>(std::partition_point(key, key + hpopulation, [x](double s) { return s >= x; }) - key);
+        rank += p - own.first;
+        for (int r = 0; r < groups; ++r)
+            if (r != g)
+                rank += r < g ? countatleast(r, x) : countabove(r, x);
+        placeat(rank, slot);
+    }
+}
+
+void placeinorder(int g)
+{
+    for (const range r : {survivorgroup(g), childgroup(g)})
+        for (int k = r.first; k < r.end; ++k)
+            placeat(k, order[k]);
+}
+
+void place(int g)
+{
+    if (plainsort.load())
+        placeinorder(g);
+    else
+        placeranked(g);
+}
+
+// A partner between the children's first slot and the child's own has been bred this
+// generation; any other is read as sorted.
+bool readsnewchild(int slot)
+{
+    const childplan& p = plan[slot - hpopulation];
+    return p.kind == breedkind::crossover && p.partner >= hpopulation && p.partner < slot;
+}
+
+// The child starts as the record sorted into its slot: its header always, its genes when
+// the depth mutation keeps some of them.
+void breed(int slot)
+{
+    const childplan& p = plan[slot - hpopulation];
+    chrome& child = chromes[slot];
+    chrome& first = sorted[slot - hpopulation];
+    std::memcpy(&child, &sorted[slot], p.kind == breedkind::depth ? sizeof(chrome) : offsetof(chrome, genes));
+    seedrandom(p.draws);
+    if (p.kind == breedkind::simple) {
+        mutatechrome(first, child);
+    } else if (p.kind == breedkind::depth) {
+        mutatechrome2(first, child);
+    } else {
+        chrome& second = readsnewchild(slot) ? chromes[p.partner] : sorted[p.partner];
+        (cross ? crosschrome : blendchrome)(first, second, child);
+    }
+    publishvalue(bred[slot], stamp);
+}
+
+void breedgroup(int g)
+{
+    const range survivors = survivorgroup(g), children = childgroup(g);
+    for (int k = survivors.first; k < survivors.end; ++k)
+        std::memcpy(&chromes[k], &sorted[k], sizeof(chrome));
+    for (int slot = children.first; slot < children.end; ++slot)
+        if (!readsnewchild(slot))
+            breed(slot);
+    for (int slot = children.first; slot < children.end; ++slot)
+        if (readsnewchild(slot)) {
+            awaitvalue(bred[plan[slot - hpopulation].partner], stamp);
+            breed(slot);
+        }
+}
+
+}  // namespace
+
+void teamgeneration()
+{
+    stalecount = takestale(stale);
+    preparefaces();
+    plainsort.store(false);
+    stamp = stamp + 1 == 0 ? 1 : stamp + 1;
+    planstart = randomstate();
+    groups = std::min(workercount(), mostgroups);
+    const teamphase phases[] = {
+        {1 + (stalecount + lanes - 1) / lanes, evaluate},
+        {groups, sortgroup},
+        {1, sortplain},
+        {groups, place},
+        {groups, breedgroup},
+    };
+    runphases(phases, 5);
+    seedrandom(planend);
+    for (int j = hpopulation; j < population; ++j)
+        invalidatefit(j);
+}

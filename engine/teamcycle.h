@@ -1,0 +1,6 @@
+// One generation on the whole team of threads, leaving exactly what the plain cycle
+// (evalstale, sortpopulation, crossgeneration) leaves, random state included.
+#pragma once
+
+// Evaluates, sorts and breeds; the caller counts the generation and records history.
+void teamgeneration();

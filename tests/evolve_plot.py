@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""formwright-evolve --plot: a PNG or SVG chart of the asked size with the five curves drawn,
+the same chart for the same run, and bad plot options refused before any work.
+Usage: evolve_plot.py PATH-TO-formwright-evolve"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+from PIL import Image
+
+PROGRAM = None
+
+# The curves' colours as the PNG has them (0-255) and as cairo writes them into SVG.
+CURVES = {
+    "best fitness": ((0, 102, 0), "rgb(0%,40%,0%)"),
+    "fitness, rank 251": ((64, 204, 64), "rgb(25%,80%,25%)"),
+    "mean fitness": ((89, 89, 89), "rgb(35%,35%,35%)"),
+    "angle fit, rank 251": ((217, 25, 25), "rgb(85%,10%,10%)"),
+    "length fit, rank 251": ((25, 64, 230), "rgb(10%,25%,90%)"),
+}
+RUN = ["--seed", "7", "--randomize", "--generations", "300"]
+
+
+def run(args, cwd):
+    return subprocess.run([PROGRAM] + args, capture_output=True, text=True, timeout=300, cwd=cwd)
+
+
+def near(pixel, colour):
+    return all(abs(a - b) <= 12 for a, b in zip(pixel, colour))
+
+
+class Plot(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def make(self, *extra):
+        result = run(RUN + list(extra), self.dir.name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "")
+
+    def test_png_has_the_asked_size_and_every_curve(self):
+        for size, extra in [((1200, 800), []), ((640, 400), ["--plot-size", "640x400"]),
+                            ((500, 900), ["--plot-size", "500x900"])]:
+            with self.subTest(size=size):
+                self.make("--plot", "chart.png", *extra)
+                with open(self.path("chart.png"), "rb") as file:
+                    self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
+                image = Image.open(self.path("chart.png")).convert("RGB")
+                self.assertEqual(image.size, size)
+                # The plotting area alone, without the title, axis labels and legend.
+                width, height = size
+                pixels = list(image.crop((80, 80, width - 190, height - 60)).getdata())
+                for name, (colour, _) in CURVES.items():
+                    count = sum(1 for pixel in pixels if near(pixel, colour))
+                    self.assertGreater(count, 50, "%s is hardly drawn: %d pixels" % (name, count))
+                self.assertEqual(sorted(os.listdir(self.dir.name)), ["chart.png"])
+
+    def test_svg_has_the_asked_size_and_every_curve(self):
+        self.make("--plot", "chart.SVG", "--plot-size", "900x600")
+        root = ElementTree.parse(self.path("chart.SVG")).getroot()
+        self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
+        self.assertEqual((root.get("width"), root.get("height")), ("900px", "600px"))
+        self.assertEqual(root.get("viewBox"), "0 0 900 600")
+        strokes = [element.get("style", "") for element in root.iter("{http://www.w3.org/2000/svg}path")]
+        for name, (_, colour) in CURVES.items():
+            lines = [style for style in strokes if "stroke:" + colour in style]
+            self.assertEqual(len(lines), 2, "%s: %d strokes, not the curve and its legend sample" % (name, len(lines)))
+
+    def test_the_same_run_gives_the_same_chart(self):
+        self.make("--plot", "one.png")
+        self.make("--plot", "two.png", "--threads", "3")
+        with open(self.path("one.png"), "rb") as one, open(self.path("two.png"), "rb") as two:
+            self.assertEqual(one.read(), two.read())
+
+    def test_a_run_without_generations_still_draws_the_axes(self):
+        result = run(["--seed", "1", "--generations", "0", "--plot", "empty.png"], self.dir.name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        image = Image.open(self.path("empty.png")).convert("RGB")
+        self.assertEqual(image.size, (1200, 800))
+        self.assertTrue(any(pixel == (0, 0, 0) for pixel in image.getdata()))
+
+    def test_bad_plot_options_are_refused_before_any_work(self):
+        os.mkdir(self.path("folder"))
+        cases = [
+            (["--plot-size", "640x400"], "--plot-size: needs --plot FILE"),
+            (["--plot", "a.png", "--plot-size", "640"], "--plot-size: '640' is not WIDTHxHEIGHT"),
+            (["--plot", "a.png", "--plot-size", "99x400"], "--plot-size: '99x400' is not WIDTHxHEIGHT"),
+            (["--plot", "a.png", "--plot-size", "640x10001"], "--plot-size: '640x10001'"),
+            (["--plot", "a.png", "--plot-size", "axb"], "--plot-size: 'axb'"),
+            (["--plot"], "--plot: needs a value"),
+            (["--plot", "folder"], "--plot: '" + "folder" + "' is a directory"),
+            (["--plot", "missing/a.png"], "--plot: cannot write 'missing/a.png'"),
+            (["--plot", "h.csv", "--history", "h.csv"], "--plot: 'h.csv' is also the file of --history"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(["--generations", "5"] + arguments, self.dir.name)
+                self.assertEqual(result.returncode, 2)
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn(message, lines[0])
+                self.assertEqual(result.stdout, "", "work was done")
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["folder"])
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "storage/wholefile.h"
 #include "tools/evolve/interrupt.h"
@@ -43,16 +44,20 @@ void check(int code, const char* during)
     endrun(std::string("lost contact with the other islands while ") + during + ": " + std::string(text, length));
 }
 
+// An island that waits long sleeps between tests, leaving the processor to the islands
+// it waits for when there are more islands than free processors.
 void wait(MPI_Request& request, const char* during)
 {
     using clock = std::chrono::steady_clock;
     static clock::time_point interrupted;
     static bool seen = false;
-    for (;;) {
+    for (int tests = 0;; ++tests) {
         int done = 0;
         check(MPI_Test(&request, &done, MPI_STATUS_IGNORE), during);
         if (done)
             return;
+        if (tests >= 100)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         if (interruption() == 0 || stopagreed)
             continue;
         if (!seen) {

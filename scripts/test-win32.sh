@@ -21,24 +21,11 @@ if [[ ! -f $gtest/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
   cmake --install "$gtest/build" >/dev/null
 fi
 
-# CLI11 and nlohmann/json are header-only; their headers and CMake files are staged apart,
-# as the host's include directory would hand the cross compiler the host's C headers.
-headeronly=$top/$cross/headeronly
-stage() {  # header directory, CMake package directory
-  if [[ ! -d $headeronly/share/cmake/$2 ]]; then
-    mkdir -p "$headeronly/include" "$headeronly/share/cmake"
-    cp -r "/usr/include/$1" "$headeronly/include/"
-    cp -r "/usr/share/cmake/$2" "$headeronly/share/cmake/"
-  fi
-}
-stage CLI CLI11
-stage nlohmann nlohmann_json
-
 # Test discovery would run the Windows executables at build time; ctest is not used here.
 cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DFORMWRIGHT_WERROR=ON -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=OFF \
-  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR="$headeronly/share/cmake/CLI11" \
-  -Dnlohmann_json_DIR="$headeronly/share/cmake/nlohmann_json" \
+  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR=/usr/share/cmake/CLI11 \
+  -Dnlohmann_json_DIR=/usr/share/cmake/nlohmann_json \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$cross" -j "$jobs" --target formwright engine_tests findwindow
 

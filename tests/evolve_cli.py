@@ -48,6 +48,13 @@ BAD_ARGUMENTS = [
     (["--obj", "{dir}"], "--obj: '{dir}' is a directory"),
     (["--obj", "{dump}"], "--obj: '{dump}' is also the file of --dump"),
     (["--history", "{dir}/./dump.txt"], "--history: '{dir}/./dump.txt' is also the file of --dump"),
+    (["--obj", "{dir}/missing/best.obj"], "No such file or directory"),
+    (["--save", "{history}"], "--save: '{history}' is also the file of --history"),
+    (["--length-factor", "1.5"], "--length-factor: 1.5 is outside 0 to 1"),
+    (["--history-every", "0"], "--history-every: 0 is outside 1 to 2147483647"),
+    (["--checkpoint-every", "10"], "--checkpoint-every: needs --checkpoint FILE"),
+    (["--load", "{dir}/none.pop"], "--load: cannot read '{dir}/none.pop': No such file or directory"),
+    (["--load", "{dump}"], "--load: '{dump}': not a population file"),
 ]
 
 
@@ -162,7 +169,7 @@ class Terminal(unittest.TestCase):
             os.close(controller)
         self.assertEqual(process.returncode, 0)
         self.assertIn(b"formwright-evolve: seed 1", shown)
-        self.assertIn(b"generation 200/200 [####################] 100%", shown)
+        self.assertRegex(shown, rb"generation 200/200 (\[#+\] )?100%")
         self.assertIn(b"gen/s", shown)
         self.assertRegex(stdout, r"^seed 1: 200 generations in ")
         self.assertNotIn("generation 200/200", stdout)

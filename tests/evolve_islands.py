@@ -196,7 +196,8 @@ class Islands(unittest.TestCase):
             with self.subTest(option=option):
                 result = run([PROGRAM, option, "3"])
                 self.assertEqual(result.returncode, 2)
-                self.assertEqual(result.stderr, "formwright-evolve: %s: needs --islands\n" % option)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertTrue(result.stderr.startswith("formwright-evolve: %s: needs --islands" % option))
 
     def test_a_killed_rank_ends_the_run(self):
         with tempfile.TemporaryDirectory() as work:

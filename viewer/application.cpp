@@ -2,7 +2,6 @@
 // per turn, and shutdown.
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "engine/fitness.h"
@@ -16,6 +15,7 @@
 #include "viewer/options.h"
 #include "viewer/platform.h"
 #include "viewer/screen.h"
+#include "viewer/session.h"
 #include "viewer/snapshot.h"
 
 namespace {
@@ -111,13 +111,16 @@ int main(int argc, char** argv)
     vieweroptions options;
     if (const int code = readcommandline(argc, argv, options); code >= 0)
         return code;
-    seedrandom(static_cast<std::uint32_t>(std::time(nullptr)));
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     setevalthreads(1);
     initnormals();
     if (!options.snapshot.empty())
         return snapshot(options);
+    std::uint32_t seed = 0;
+    std::string message;
+    if (!startsession(options, seed, message))
+        return complain(message, 2);
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
@@ -126,5 +129,7 @@ int main(int argc, char** argv)
     const int code = runloop(options.generationsperframe);
     DisableOpenGL();
     closewindow();
+    if (!endsession(options, seed, message))
+        return complain(message, 1);
     return code;
 }

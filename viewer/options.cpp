@@ -48,6 +48,20 @@ CLI::Validator wholenumber(int low, int high)
         "");
 }
 
+CLI::Validator seednumber()
+{
+    return CLI::Validator(
+        [](std::string& text) {
+            std::uint32_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (!text.empty() && stop == end && error == std::errc())
+                return std::string();
+            return "'" + text + "' is not a whole number from 0 to 4294967295";
+        },
+        "");
+}
+
 CLI::Validator windowsize()
 {
     return CLI::Validator(
@@ -80,6 +94,21 @@ void declare(CLI::App& app, vieweroptions& options)
                    "on (key O), 1 to " + std::to_string(maxgenerationsperframe) + " (default 1)")
         ->type_name("N")
         ->check(wholenumber(1, maxgenerationsperframe));
+    app.add_option("--seed")
+        ->description("seed of the random generator, 0 to 4294967295, to repeat\na session (default: the clock; printed at start)")
+        ->type_name("N")
+        ->check(seednumber())
+        ->each([&options](const std::string& text) {
+            std::uint32_t value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            options.seed = value;
+        });
+    app.add_option("--load", options.load,
+                   "open on a population file saved by formwright or\nformwright-evolve, with its settings (with --snapshot,\ndraw it)")
+        ->type_name("FILE");
+    app.add_option("--save-on-exit", options.saveonexit,
+                   "write the population file when the program closes")
+        ->type_name("FILE");
     app.add_option("--snapshot", options.snapshot,
                    "draw one frame into FILE as PNG and exit, with no window\n"
                    "and no display needed (offscreen, on EGL)")
@@ -90,8 +119,6 @@ void declare(CLI::App& app, vieweroptions& options)
         ->type_name("WxH")
         ->check(windowsize())
         ->each([&options](const std::string& text) { readsize(text, options.snapshotwidth, options.snapshotheight); });
-    app.add_option("--load", options.load, "with --snapshot, draw the run saved in FILE, a\npopulation file")
-        ->type_name("FILE");
     app.add_flag("-h,--help", "show this help and exit");
     app.add_flag("-V,--version", "show the version and exit");
 }
@@ -123,8 +150,6 @@ bool checksnapshot(const CLI::App& app, const vieweroptions& options, std::strin
         message = "--load: needs a value";
     else if (options.snapshot.empty() && app.count("--size") > 0)
         message = "--size: needs --snapshot FILE";
-    else if (options.snapshot.empty() && app.count("--load") > 0)
-        message = "--load: needs --snapshot FILE";
     else
         return true;
     return false;

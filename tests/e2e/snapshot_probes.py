@@ -94,7 +94,7 @@ def probe_errors(program, _, __, workdir):
         (["--snapshot", "folder"], "directory"),
         (["--snapshot", os.path.join("missing", "a.png")], "cannot write"),
         (["--bogus"], "bogus"),
-        (["--load", "run.json"], "--load: needs --snapshot"),
+        (["--load", "missing.json"], "--load: cannot read 'missing.json'"),
         (["--snapshot", "a.png", "--load"], "--load: needs a value"),
         (["--snapshot", "a.png", "--load", "missing.json"], "missing.json"),
         (["--snapshot", "a.png", "--load", "folder"], "folder"),

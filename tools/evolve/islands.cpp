@@ -139,7 +139,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     startrun(options, run, ownseed(islands));
     run.started = iterations;
     progress bar;
-    if (islands.island == 0)
+    if (islands.island == 0 && !options.quiet)
         bar = startprogress(options.generations, run.seed);
     const bool history = !options.history.empty();
     if (history)

@@ -10,6 +10,7 @@
 #include "tools/evolve/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
+#include "tools/evolve/stuck.h"
 #include "tools/evolve/usage.h"
 
 static void complain(const std::string& message)
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
         printversion(stdout);
         return finishoutput(stdout, 0);
     case parseresult::bad:
-        complain(message);
+        complain(message + ". Try 'formwright-evolve --help' for more information.");
         return 2;
     case parseresult::run:
         break;
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
         complain(message);
         return 2;
     }
-    evolve(options, run, true);
+    warnifstuck(options);
+    evolve(options, run, !options.quiet);
     const auto failures = writeoutputs(options, run);
     for (const std::string& failure : failures)
         complain(failure);

@@ -20,7 +20,7 @@ namespace {
 struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
     std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery, plot, plotsize;
-    bool randomize = false, objall = false, help = false, version = false;
+    bool randomize = false, objall = false, help = false, version = false, quiet = false;
     std::string migrateevery, migrants;
     bool islands = false;
 };
@@ -117,6 +117,7 @@ void declare(CLI::App& app, rawoptions& raw)
     app.add_flag("--obj-all", raw.objall);
     text("-p,--plot", raw.plot);
     text("--plot-size", raw.plotsize);
+    app.add_flag("-q,--quiet", raw.quiet);
     app.add_flag("--islands", raw.islands);
     text("--migrate-every", raw.migrateevery);
     text("--migrants", raw.migrants);
@@ -216,6 +217,7 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
         options.seed = static_cast<std::uint32_t>(whole);
     }
     options.randomize = raw.randomize;
+    options.quiet = raw.quiet;
     if (app.count("--threads") > 0 && raw.threads == "auto") {
         options.threads = availablecpus();
     } else if (app.count("--threads") > 0) {

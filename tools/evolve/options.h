@@ -12,6 +12,7 @@ struct evolveoptions {
     int generations = 1000;
     std::optional<std::uint32_t> seed;  // unset: the system's entropy source, or the loaded run's
     bool randomize = false;
+    bool quiet = false;  // no progress line
     // Settings left unset keep their start-up values.
     std::optional<double> offset;
     std::optional<int> mutation;

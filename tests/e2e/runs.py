@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""End-to-end probes of runs shared between the window program and formwright-evolve: the
+window opens on a saved population (its panels show the file's values), saves it on
+Escape, and a generation bred by key T equals one bred by the tool.
+
+Usage: runs.py PROBE PROGRAM EVOLVE    (PROBE is one of the names in PROBES)
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from PIL import ImageChops
+
+import probes
+from probes import Failure, check
+
+
+class Session(probes.Program):
+    """The program started with arguments, in a work directory of its own."""
+
+    def __init__(self, path, args):
+        self.holder = probes.waitfor(probes.connectedclient, "a client to connect to the X server")
+        self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
+        self.process = subprocess.Popen([path] + args, cwd=self.workdir,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = None
+
+    def quit(self):
+        """Escape, then the exit status and the standard output."""
+        self.keys("Escape")
+        try:
+            code = self.process.wait(timeout=probes.TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not exit")
+        out, errors = self.process.communicate()
+        check(code == 0, "Escape ended the program with code %d: %s" % (code, errors))
+        check(errors == "", "the program wrote to stderr: " + errors)
+        return out
+
+
+def readjson(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def savedrun(evolve, work, changes=None):
+    """A population file bred by the tool, turned still (no automatic turn) and changed
+    as asked, so that the window's picture holds."""
+    bred = os.path.join(work, "bred.pop")
+    subprocess.run([evolve, "-s", "11", "-r", "-g", "37", "--mutation", "70", "--offset", "0.13", "--save", bred],
+                   check=True, capture_output=True, timeout=probes.TIMEOUT)
+    doc = readjson(bred)
+    doc["settings"]["rotation"] = False
+    for key, value in (changes or {}).items():
+        if key in doc["settings"]:
+            doc["settings"][key] = value
+        else:
+            doc[key] = value
+    path = os.path.join(work, "start-%d.pop" % len(os.listdir(work)))
+    with open(path, "w") as f:
+        json.dump(doc, f)
+    return path
+
+
+def run(path, args, keys=()):
+    session = Session(path, args)
+    try:
+        session.waitfirstframe()
+        if keys:
+            session.keys(*keys)
+        return session.quit()
+    finally:
+        session.finish()
+
+
+def probe_loadsave(path, evolve, work):
+    start = savedrun(evolve, work)
+    saved = os.path.join(work, "exit.pop")
+    out = run(path, ["--load", start, "--save-on-exit", saved])
+    check(out == "seed 11\n", "the program printed %r, not the loaded run's seed" % out)
+    check(readjson(saved) == readjson(start), "the population saved on Escape is not the one loaded")
+    # A fresh session prints the seed it was given.
+    out = run(path, ["--seed", "4242"])
+    check(out == "seed 4242\n", "the program printed %r for --seed 4242" % out)
+
+
+def probe_loadbreed(path, evolve, work):
+    start = savedrun(evolve, work)
+    window, tool = os.path.join(work, "window.pop"), os.path.join(work, "tool.pop")
+    run(path, ["--load", start, "--save-on-exit", window], keys=("t",))
+    subprocess.run([evolve, "--load", start, "-g", "1", "--save", tool], check=True, capture_output=True,
+                   timeout=probes.TIMEOUT)
+    saved = readjson(window)
+    check(saved["iterations"] == 38, "the window saved iteration %d after one key T" % saved["iterations"])
+    check(saved == readjson(tool), "a generation bred by key T differs from one bred by the tool")
+
+
+def panelshot(path, start):
+    session = Session(path, ["--load", start])
+    try:
+        session.waitfirstframe()
+        shot = probes.stableshot()
+        session.quit()
+        return shot
+    finally:
+        session.finish()
+
+
+def probe_panels(path, evolve, work):
+    """Two files that differ in one value give pictures that differ in one line of text."""
+    reference = panelshot(path, savedrun(evolve, work))
+    for key, value in (("iterations", 38), ("mutation", 75)):
+        box = ImageChops.difference(reference, panelshot(path, savedrun(evolve, work, {key: value}))).getbbox()
+        check(box is not None, "the picture does not show the file's %s" % key)
+        left, top, right, bottom = box
+        check(bottom - top <= 20, "a different %s changed more than one line of text: %s" % (key, box))
+
+
+PROBES = {"loadsave": probe_loadsave, "loadbreed": probe_loadbreed, "panels": probe_panels}
+
+
+def main(argv):
+    if len(argv) != 4 or argv[1] not in PROBES:
+        print("usage: runs.py {%s} PROGRAM EVOLVE" % "|".join(PROBES), file=sys.stderr)
+        return 2
+    name, path, evolve = argv[1:]
+    try:
+        with tempfile.TemporaryDirectory() as work:
+            PROBES[name](path, evolve, work)
+    except Failure as failure:
+        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
+        return 1
+    print("ok %s" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,43 @@
+// The population file goes through the engine's reader and the whole-file writer, exactly
+// as formwright-evolve uses them, so files move both ways.
+#include "viewer/session.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/populationfile.h"
+#include "engine/random.h"
+#include "storage/wholefile.h"
+
+bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string& message)
+{
+    std::string why;
+    if (!options.saveonexit.empty() && !checkwhole(options.saveonexit, why)) {
+        message = "--save-on-exit: " + why;
+        return false;
+    }
+    savedrun loaded;
+    if (!options.load.empty() && !readpopulation(options.load, loaded, why)) {
+        message = "--load: " + why;
+        return false;
+    }
+    if (!options.load.empty())
+        applypopulation(loaded);
+    seed = options.seed ? *options.seed
+           : options.load.empty() ? static_cast<std::uint32_t>(std::time(nullptr))
+                                  : loaded.seed;
+    if (options.seed || options.load.empty())
+        seedrandom(seed);
+    std::printf("seed %u\n", seed);
+    std::fflush(stdout);
+    return true;
+}
+
+bool endsession(const vieweroptions& options, std::uint32_t seed, std::string& message)
+{
+    std::string why;
+    if (options.saveonexit.empty() || savepopulation(options.saveonexit, seed, why))
+        return true;
+    message = "--save-on-exit: " + why;
+    return false;
+}

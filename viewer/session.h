@@ -1,0 +1,17 @@
+// Runs shared with formwright-evolve: --seed N repeats a session, --load FILE opens on a
+// saved population and its settings, --save-on-exit FILE writes the population when the
+// program closes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "viewer/options.h"
+
+// Before the window opens: checks the file to save to, loads and applies the file to load
+// (nothing changes if it is bad), seeds the random source (a loaded run's state goes on
+// unless --seed is given) and prints "seed N" on standard output. False with message.
+bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string& message);
+
+// At the end: writes the population when asked for; false with message.
+bool endsession(const vieweroptions& options, std::uint32_t seed, std::string& message);

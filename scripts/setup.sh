@@ -11,6 +11,7 @@ build_packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libcairo2-dev libegl-dev libegl-mesa0 libpng-dev
   help2man librsvg2-bin
+  libopenmpi-dev openmpi-bin
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,7 @@
 
 #include "geometry/shapes.h"
 #include "tools/evolve/interrupt.h"
+#include "tools/evolve/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
 #include "tools/evolve/stuck.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     case parseresult::run:
         break;
     }
+    if (options.islands)
+        return runislands(options);
     evolverun run;
     if (!preparerun(options, run, message)) {
         complain(message);

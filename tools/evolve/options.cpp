@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/population.h"
 #include "engine/workers.h"
 
 namespace {
@@ -20,6 +21,8 @@ struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
     std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery, plot, plotsize;
     bool randomize = false, objall = false, help = false, version = false, quiet = false;
+    std::string migrateevery, migrants;
+    bool islands = false;
 };
 
 // Shortest form of a bound for a message: 0, 100, 0.5.
@@ -115,6 +118,9 @@ void declare(CLI::App& app, rawoptions& raw)
     text("-p,--plot", raw.plot);
     text("--plot-size", raw.plotsize);
     app.add_flag("-q,--quiet", raw.quiet);
+    app.add_flag("--islands", raw.islands);
+    text("--migrate-every", raw.migrateevery);
+    text("--migrants", raw.migrants);
     app.add_flag("-h,--help", raw.help);
     app.add_flag("-V,--version", raw.version);
 }
@@ -144,7 +150,8 @@ bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& m
         {"--save", &raw.save},               {"--load", &raw.load},
         {"--checkpoint", &raw.checkpoint},   {"--checkpoint-every", &raw.checkpointevery},
         {"--history-every", &raw.historyevery}, {"--length-factor", &raw.lengthfactor},
-        {"--plot", &raw.plot},               {"--plot-size", &raw.plotsize}};
+        {"--plot", &raw.plot},               {"--plot-size", &raw.plotsize},
+        {"--migrate-every", &raw.migrateevery}, {"--migrants", &raw.migrants}};
     for (const auto& [option, text] : values)
         if (app.count(option) > 0 && text->empty()) {
             message = std::string(option) + ": needs a value";
@@ -275,6 +282,30 @@ bool convertsettings(const CLI::App& app, const rawoptions& raw, evolveoptions& 
     return true;
 }
 
+// The ring's timing and size; meaningless without islands, so refused there. At most
+// half the population migrates: the worse half is what a generation replaces anyway.
+bool convertislands(const CLI::App& app, const rawoptions& raw, evolveoptions& options, std::string& message)
+{
+    long long whole = 0;
+    options.islands = raw.islands;
+    for (const char* option : {"--migrate-every", "--migrants"})
+        if (app.count(option) > 0 && !options.islands) {
+            message = std::string(option) + ": needs --islands";
+            return false;
+        }
+    if (app.count("--migrate-every") > 0) {
+        if (!readinteger("--migrate-every", raw.migrateevery, 1, INT_MAX, whole, message))
+            return false;
+        options.migrateevery = static_cast<int>(whole);
+    }
+    if (app.count("--migrants") > 0) {
+        if (!readinteger("--migrants", raw.migrants, 0, population / 2, whole, message))
+            return false;
+        options.migrants = static_cast<int>(whole);
+    }
+    return true;
+}
+
 }  // namespace
 
 // CLI11 reads options after "--" as well, so the arguments end there for it; the program
@@ -304,7 +335,8 @@ parseresult parseoptions(int argc, const char* const* argv, evolveoptions& optio
         return parseresult::bad;
     }
     if (!checkvaluesgiven(app, raw, message) ||
-        !convertrun(app, raw, options, message) || !convertsettings(app, raw, options, message))
+        !convertrun(app, raw, options, message) || !convertsettings(app, raw, options, message) ||
+        !convertislands(app, raw, options, message))
         return parseresult::bad;
     return parseresult::run;
 }

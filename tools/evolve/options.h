@@ -27,6 +27,10 @@ struct evolveoptions {
     int historyevery = 1;     // keep the rows of generations that are multiples of it
     int checkpointevery = 1000;
     int plotwidth = 1200, plotheight = 800;
+    // One island per MPI rank; migrants go round the ring every migrateevery generations.
+    bool islands = false;
+    int migrateevery = 20;
+    int migrants = 10;
 };
 
 enum class parseresult { run, help, version, bad };

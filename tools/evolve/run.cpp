@@ -37,6 +37,8 @@ std::vector<namedoutput> outputsof(const evolveoptions& options)
             {"--plot", &options.plot}};
 }
 
+}  // namespace
+
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
     const std::vector<namedoutput> outputs = outputsof(options);
@@ -58,6 +60,8 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
         }
     return true;
 }
+
+namespace {
 
 // Writes one output whole through write(file); a failure adds "option: reason".
 template <typename Write>
@@ -174,16 +178,21 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     return true;
 }
 
-void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
+void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed)
 {
-    restart(run.seed);
+    restart(seed);
     if (!options.load.empty())
         applypopulation(run.loaded);
     if (options.seed)
-        seedrandom(run.seed);
+        seedrandom(seed);
     applysettings(options);
     if (options.randomize)
         randgeneration();
+}
+
+void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
+{
+    startrun(options, run, run.seed);
     run.started = iterations;
 
     progress bar;

@@ -24,6 +24,10 @@ struct evolverun {
     plotseries plot;                    // fed while the generations run, when a plot is asked for
 };
 
+// Every output file asked for must be writable and all must be distinct; false with one
+// line naming the option at fault.
+bool checkoutputs(const evolveoptions& options, std::string& message);
+
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked
 // whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option at fault.
@@ -31,8 +35,11 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
-// randomize if asked, then the generations, each adding its history row and checkpoint.
-// An interrupt ends it after the generation it is in.
+// randomize if asked.
+void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
+
+// startrun from the run's seed, then the generations, each adding its history row and
+// checkpoint. An interrupt ends it after the generation it is in.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 
 // The dump, the history, the OBJ file, the population, the summary and the plot, each

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""formwright-evolve --islands under mpirun on one machine: repeatable for a seed, one
+island equal to a run without islands, migrants reaching the next island, a saved
+archipelago resuming as if never stopped, bad options refused on every rank, and a
+killed rank ending the run with its last checkpoint intact.
+Usage: evolve_islands.py PATH-TO-mpiexec PATH-TO-formwright-evolve"""
+
+import csv
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+MPIEXEC = None
+PROGRAM = None
+FIT_VALUES = r"(?:fitness|anglefit|lengthfit) [0-9.]+"
+SETTINGS = ["--seed", "11", "--randomize", "--mutation", "60", "--cross", "swap"]
+
+
+def mpirun(ranks, args, **kwargs):
+    launcher = [MPIEXEC, "--oversubscribe"]
+    if os.geteuid() == 0:
+        launcher.append("--allow-run-as-root")
+    return [*launcher, "-n", str(ranks), PROGRAM, *args]
+
+
+def run(command):
+    return subprocess.run(command, capture_output=True, text=True, timeout=300)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def outputs(work, name):
+    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj", ".json")]
+
+
+def output_args(paths):
+    return ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all", "--save", paths[3]]
+
+
+def island_records(path):
+    """Each island's records of a saved run, as tuples of their genes' bit patterns."""
+    with open(path) as f:
+        doc = json.load(f)
+    records = []
+    for island in doc["islands"]:
+        genes, width = island["records"]["genes"], 3 * island["records"]["genes_per_record"]
+        records.append({tuple(genes[k:k + width]) for k in range(0, len(genes), width)})
+    return records
+
+
+def history(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def best_by_island(path):
+    """{(generation, island): best_fitness} from an islands history."""
+    return {(int(r["generation"]), int(r["island"])): float(r["best_fitness"]) for r in history(path)}
+
+
+def launcher_running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class Islands(unittest.TestCase):
+    def test_same_seed_same_bytes_and_islands_differ(self):
+        with tempfile.TemporaryDirectory() as work:
+            runs = []
+            summary = os.path.join(work, "summary.json")
+            for name in ("first", "again"):
+                paths = outputs(work, name)
+                args = ["--islands", "-g", "60", "--migrate-every", "10", "--migrants", "5", "--summary", summary]
+                result = run(mpirun(3, args + SETTINGS + output_args(paths)))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                runs.append([read(p) for p in paths])
+            with open(summary) as f:
+                doc = json.load(f)
+            self.assertEqual([i["island"] for i in doc["islands"]], [0, 1, 2])
+            self.assertEqual(doc["islands"][0]["seed"], 11)
+            fittest = max(range(3), key=lambda i: doc["islands"][i]["best"]["fitness"])
+            self.assertEqual(doc["best_island"], fittest)
+            self.assertEqual(doc["best"], doc["islands"][fittest]["best"])
+            self.assertEqual(runs[0], runs[1])
+            rows = history(outputs(work, "first")[1])
+            self.assertEqual(len(rows), 61 * 3)
+            self.assertEqual([r["island"] for r in rows[:6]], ["0", "1", "2", "0", "1", "2"])
+            first = [tuple(r.values())[2:] for r in rows[3:6]]
+            self.assertEqual(len(set(first)), 3, "islands started from the same seed")
+
+    def test_one_island_is_a_run_without_islands(self):
+        with tempfile.TemporaryDirectory() as work:
+            args = ["-g", "120"] + SETTINGS
+            plain = run([PROGRAM] + args + output_args(outputs(work, "plain")))
+            self.assertEqual(plain.returncode, 0, plain.stderr)
+            expected = [read(p) for p in outputs(work, "plain")]
+            best = re.findall(FIT_VALUES, plain.stdout)
+            launches = {"mpirun -n 1": mpirun(1, []), "no mpirun": [PROGRAM]}
+            for how, launch in launches.items():
+                with self.subTest(launch=how):
+                    paths = outputs(work, how.replace(" ", "_"))
+                    result = run(launch + ["--islands"] + args + output_args(paths))
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(read(paths[0]), expected[0], "dump")
+                    self.assertEqual(read(paths[2]), expected[2], "obj")
+                    lines = read(paths[1]).decode().splitlines(keepends=True)
+                    dropped = [",".join(line.split(",")[:1] + line.split(",")[2:]) for line in lines]
+                    self.assertEqual("".join(dropped).encode(), expected[1], "history")
+                    self.assertTrue(all(line.split(",")[1] == "0" for line in lines[1:]))
+                    self.assertEqual(re.findall(FIT_VALUES, result.stdout.splitlines()[-1]), best)
+
+    def test_migrants_reach_the_next_island(self):
+        # After a migration the receiver holds a copy of the sender's best, so its best can
+        # be no worse from the next generation on; without migrants the islands drift apart.
+        def broken_links(migrants):
+            with tempfile.TemporaryDirectory() as work:
+                path = os.path.join(work, "h.csv")
+                args = ["--islands", "-g", "41", "--migrate-every", "5", "--migrants", str(migrants), "--history",
+                        path] + SETTINGS
+                result = run(mpirun(3, args))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                best = best_by_island(path)
+                return [(g, i) for g in range(5, 41, 5) for i in range(3) if best[(g + 1, (i + 1) % 3)] < best[(g, i)]]
+
+        self.assertEqual(broken_links(3), [])
+        self.assertNotEqual(broken_links(0), [], "the check cannot tell migration from none")
+
+    def test_migrants_genes_appear_on_the_next_island_only(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "saved.json")
+            args = ["--islands", "-g", "6", "--migrate-every", "5", "--migrants", "3", "--save", path] + SETTINGS
+            result = run(mpirun(4, args))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            records = island_records(path)
+            for a, b, neighbours in [(0, 1, True), (1, 2, True), (2, 3, True), (3, 0, True), (0, 2, False),
+                                     (1, 3, False)]:
+                with self.subTest(islands=(a, b)):
+                    self.assertEqual(bool(records[a] & records[b]), neighbours)
+
+    def test_a_saved_archipelago_resumes_as_if_never_stopped(self):
+        with tempfile.TemporaryDirectory() as work:
+            ring = ["--islands", "--migrate-every", "10", "--migrants", "5"]
+            whole = outputs(work, "whole")
+            result = run(mpirun(3, ring + ["-g", "60"] + SETTINGS + output_args(whole)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            half = os.path.join(work, "half.json")
+            result = run(mpirun(3, ring + ["-g", "30", "--save", half] + SETTINGS))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            resumed = outputs(work, "resumed")
+            result = run(mpirun(3, ring + ["-g", "30", "--load", half] + output_args(resumed)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            # The OBJ file's first line counts the generations of the run that wrote it.
+            for kind, a, b in zip(("dump", "obj", "population"), whole[::2] + whole[3:], resumed[::2] + resumed[3:]):
+                with self.subTest(output=kind):
+                    skip = 1 if kind == "obj" else 0
+                    self.assertEqual(read(a).split(b"\n")[skip:], read(b).split(b"\n")[skip:])
+            tail = [r for r in history(whole[1]) if int(r["generation"]) >= 30]
+            self.assertEqual(history(resumed[1]), tail)
+
+            result = run(mpirun(2, ["--islands", "--load", half]))
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("holds 3 islands, the run has 2", result.stderr)
+
+    def test_bad_options_refused_on_every_rank_before_any_work(self):
+        cases = [
+            (["--migrants", "501"], "--migrants: 501 is outside 0 to 500"),
+            (["--migrate-every", "0"], "--migrate-every: 0 is outside 1 to 2147483647"),
+            (["--obj", "{dir}/missing/best.obj"], "--obj: cannot write '{dir}/missing/best.obj'"),
+            (["--threads", "0"], "--threads: 0 is outside 1 to 1000"),
+        ]
+        with tempfile.TemporaryDirectory() as work:
+            for args, fragment in cases:
+                args = [a.format(dir=work) for a in args]
+                with self.subTest(args=args):
+                    history_path = os.path.join(work, "h.csv")
+                    result = run(mpirun(3, ["--islands", "-g", "5", "--history", history_path] + args))
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn(fragment.format(dir=work), result.stderr)
+                    self.assertEqual(result.stdout, "")
+                    self.assertEqual(os.listdir(work), [])
+
+    def test_ring_options_need_islands(self):
+        for option in ("--migrants", "--migrate-every"):
+            with self.subTest(option=option):
+                result = run([PROGRAM, option, "3"])
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertTrue(result.stderr.startswith("formwright-evolve: %s: needs --islands" % option))
+
+    def test_a_killed_rank_ends_the_run(self):
+        with tempfile.TemporaryDirectory() as work:
+            history_path, checkpoint = os.path.join(work, "h.csv"), os.path.join(work, "checkpoint.json")
+            args = ["--islands", "-g", "100000000", "--history", history_path, "--checkpoint", checkpoint,
+                    "--checkpoint-every", "20"]
+            launcher = subprocess.Popen(mpirun(3, args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            try:
+                victim = self.wait_for_rank(launcher.pid, 1)
+                deadline = time.monotonic() + 120
+                while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
+                os.kill(victim, signal.SIGKILL)
+                _, stderr = launcher.communicate(timeout=60)
+            finally:
+                if launcher.poll() is None:
+                    launcher.kill()
+                    launcher.wait()
+            self.assertNotEqual(launcher.returncode, 0)
+            self.assertIn("rank 1", stderr)
+            self.assertEqual(os.listdir(work), ["checkpoint.json"], "a partial output was left behind")
+            resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
+            self.assertEqual(resumed.returncode, 0, resumed.stderr)
+
+    def wait_for_rank(self, launcher, rank):
+        """The process id of the rank the launcher started, once that rank has joined."""
+        marker = b"OMPI_COMM_WORLD_RANK=%d" % rank
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and launcher_running(launcher):
+            for entry in os.listdir("/proc"):
+                if not entry.isdigit():
+                    continue
+                try:
+                    with open("/proc/%s/stat" % entry) as f:
+                        parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                    with open("/proc/%s/environ" % entry, "rb") as f:
+                        environment = f.read().split(b"\0")
+                except OSError:
+                    continue
+                if parent == launcher and marker in environment:
+                    return int(entry)
+            time.sleep(0.1)
+        self.fail("rank %d never started" % rank)
+
+
+if __name__ == "__main__":
+    MPIEXEC, PROGRAM = sys.argv[1], sys.argv[2]
+    # Open MPI's hardware discovery otherwise opens every X display it finds, and the
+    # process dies when one of the other tests' private X servers goes away.
+    os.environ["HWLOC_COMPONENTS"] = "-gl"
+    unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,235 @@
+// Each rank runs the ordinary engine on its own population: the engine's state is global
+// to the process, and the process is the island. Island 0 holds the output files.
+#include "tools/evolve/islands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/fitcache.h"
+#include "engine/fitness.h"
+#include "engine/generation.h"
+#include "engine/populationfile.h"
+#include "storage/wholefile.h"
+#include "tools/evolve/interrupt.h"
+#include "tools/evolve/islandfile.h"
+#include "tools/evolve/islandhistory.h"
+#include "tools/evolve/islandmigration.h"
+#include "tools/evolve/islandring.h"
+#include "tools/evolve/islandseed.h"
+#include "tools/evolve/islandsummary.h"
+#include "tools/evolve/progress.h"
+#include "tools/evolve/run.h"
+
+namespace {
+
+// Rows travel to island 0 in blocks of this many generations, so no island holds more.
+constexpr int historyblock = 100;
+// The islands agree on an interrupt every this many generations, and stop together.
+constexpr int stopcheck = 10;
+
+struct islandrun {
+    evolverun run;  // on island 0, the history file; everywhere, the run's seed and the loaded island
+    int island = 0, islands = 1;
+    std::string rows;  // history rows not yet sent to island 0
+};
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "formwright-evolve: %s\n", message.c_str());
+}
+
+// Island 0 checks the files, which only it reads and writes; every island its threads.
+bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
+                std::string& message)
+{
+    try {
+        setevalthreads(options.threads);
+    } catch (const std::system_error&) {
+        message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
+        return false;
+    }
+    if (islands.island != 0)
+        return true;
+    if (!checkoutputs(options, message))
+        return false;
+    std::string why;
+    if (!options.load.empty() && !readislands(options.load, islands.islands, loaded, why)) {
+        message = "--load: " + why;
+        return false;
+    }
+    if (!options.history.empty()) {
+        if (!openwhole(islands.run.history, options.history, filemode::text, why)) {
+            message = "--history: " + why;
+            return false;
+        }
+        std::fputs(islandhistoryheader().c_str(), islands.run.history.file);
+    }
+    return true;
+}
+
+// Each island checks its own part of the --load file.
+bool checkloaded(const evolveoptions& options, islandrun& islands, const std::vector<std::string>& loaded)
+{
+    std::string why;
+    const std::string mine = scattertext(loaded);
+    if (parsepopulation(mine, islands.run.loaded, why))
+        return true;
+    complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
+    return false;
+}
+
+// Every rank refuses when any rank finds fault; each complains of its own.
+bool prepareislands(const evolveoptions& options, islandrun& islands)
+{
+    std::vector<std::string> loaded;
+    std::string message;
+    const bool ok = checkfiles(options, islands, loaded, message);
+    if (!ok)
+        complain(message);
+    if (!allagree(ok))
+        return false;
+    if (!options.load.empty() && !allagree(checkloaded(options, islands, loaded)))
+        return false;
+    std::uint32_t seed = 0;
+    if (options.seed)
+        seed = *options.seed;
+    else if (!options.load.empty())
+        seed = islands.run.loaded.seed;  // island 0's file holds the run's own seed
+    else
+        seed = std::random_device{}();
+    islands.run.seed = sharedseed(seed);
+    return true;
+}
+
+std::uint32_t ownseed(const islandrun& islands)
+{
+    return islandseed(islands.run.seed, islands.island);
+}
+
+void sendrows(islandrun& islands)
+{
+    const std::vector<std::string> rows = gathertext(islands.rows);
+    islands.rows.clear();
+    if (islands.island == 0)
+        writeislandrows(islands.run.history.file, rows);
+}
+
+void migrate(int migrants)
+{
+    static chrome arrivals[population / 2];
+    rankpopulation();
+    exchangemigrants(migrants, arrivals);
+    takemigrants(arrivals, migrants);
+}
+
+// Every island's population file, one file for all of them, written by island 0.
+bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
+{
+    const std::vector<std::string> texts = gathertext(populationtext(ownseed(islands)));
+    return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
+}
+
+void evolveisland(const evolveoptions& options, islandrun& islands)
+{
+    evolverun& run = islands.run;
+    startrun(options, run, ownseed(islands));
+    run.started = iterations;
+    progress bar;
+    if (islands.island == 0 && !options.quiet)
+        bar = startprogress(options.generations, run.seed);
+    const bool history = !options.history.empty();
+    if (history)
+        addhistoryrow(islands.rows);
+    std::string why;
+    const auto start = std::chrono::steady_clock::now();
+    for (run.done = 0; run.done < options.generations;) {
+        if (run.done % stopcheck == 0 && agreedinterruption() != 0)
+            break;
+        if (migrationdue(islands.islands, options.migrateevery, options.migrants))
+            migrate(options.migrants);
+        nextgeneration();
+        run.done += 1;
+        if (history && iterations % options.historyevery == 0)
+            addhistoryrow(islands.rows);
+        if (history && run.done % historyblock == 0)
+            sendrows(islands);
+        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0 &&
+            !savearchipelago(options.checkpoint, islands, why))
+            run.failures.push_back("--checkpoint: " + why);
+        if (bar.shown)
+            showprogress(bar, run.done);
+    }
+    if (history)
+        sendrows(islands);
+    run.interrupted = agreedinterruption();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    endprogress(bar);
+}
+
+// The dump, the OBJ file and the JSON summary show the island with the overall best: it
+// moves to island 0, whose own population has been saved by then, and the writers of a
+// run without islands take it from there.
+int finishislands(const evolveoptions& options, islandrun& islands)
+{
+    evolverun& run = islands.run;
+    const chrome& mine = chromes[0];
+    const std::vector<islandresult> results =
+        shareresults(islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
+    std::string why;
+    if (!options.save.empty() && !savearchipelago(options.save, islands, why))
+        run.failures.push_back("--save: " + why);
+    if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
+        sendpopulation(bestisland(results));
+        if (islands.island == 0)
+            invalidatefits();
+    }
+    if (islands.island != 0)
+        return 0;
+    evolveoptions plain = options;
+    plain.save.clear();
+    plain.summary.clear();
+    std::vector<std::string> failures = writeoutputs(plain, run);
+    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, islandseconds(results)};
+    if (!options.summary.empty()) {
+        wholefile out;
+        if (!openwhole(out, options.summary, filemode::text, why)) {
+            failures.push_back("--summary: " + why);
+        } else {
+            writeislandsummary(out.file, options, summary, results);
+            if (!commitwhole(out, why))
+                failures.push_back("--summary: " + why);
+        }
+    }
+    for (const std::string& failure : failures)
+        complain(failure);
+    std::FILE* const out = summarystream(options);
+    printislandsummary(out, options, summary, results);
+    const bool printed = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (run.interrupted)
+        return interruptedstatus(run.interrupted);
+    return failures.empty() && printed ? 0 : 1;
+}
+
+}  // namespace
+
+int runislands(const evolveoptions& options)
+{
+    joinislands();
+    islandrun islands;
+    islands.island = islandnumber();
+    islands.islands = islandcount();
+    int status = 2;
+    if (prepareislands(options, islands)) {
+        evolveisland(options, islands);
+        status = finishislands(options, islands);
+    } else if (islands.run.history.file) {
+        discardwhole(islands.run.history);
+    }
+    status = highest(status);
+    leaveislands();
+    return status;
+}

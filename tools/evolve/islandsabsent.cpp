@@ -1,0 +1,10 @@
+// formwright-evolve built without MPI: --islands is refused before any work.
+#include <cstdio>
+
+#include "tools/evolve/islands.h"
+
+int runislands(const evolveoptions&)
+{
+    std::fputs("formwright-evolve: --islands: this build has no MPI\n", stderr);
+    return 2;
+}

@@ -37,7 +37,7 @@ int takestale(chrome** list)
             list[count++] = &chromes[k];
             cache.fresh[k] = true;
         }
-    cache.evaluated = count;
+    cache.pending += count;
     return count;
 }
 
@@ -49,6 +49,12 @@ fitcachestate fitcachenow()
 void restorefitcache(const fitcachestate& state)
 {
     cache = state;
+}
+
+void closeevaluationcount()
+{
+    cache.evaluated = cache.pending;
+    cache.pending = 0;
 }
 
 int lastevaluated()

@@ -19,17 +19,22 @@ void invalidatefit(int slot);
 void invalidatefits();
 
 // What the cache knows: which slots hold good values, the settings they were computed
-// with, and how many records the last evaluation computed. Saved with a population, it
-// lets a resumed run evaluate exactly the records an unbroken run would.
+// with, and the counts of records evaluated. Saved with a population, it lets a resumed
+// run evaluate and count exactly what an unbroken run would.
 struct fitcachestate {
     bool fresh[population] = {};
     double length = 0.0, factor_angle = 0.0, factor_length = 0.0;
-    int evaluated = 0;
+    int evaluated = 0;  // by the last generation, counted from the end of the one before
+    int pending = 0;    // since the last generation ended
 };
 fitcachestate fitcachenow();
 void restorefitcache(const fitcachestate& state);
 
-// Records the last evaluation computed: 1000 for the first generation or after a change
+// Ends a generation's count: records evaluated since the generation before it ended,
+// between generations included (as when records arrive from elsewhere).
+void closeevaluationcount();
+
+// Records the last generation evaluated: 1000 for the first generation or after a change
 // of length or a weight, otherwise the children bred since.
 int lastevaluated();
 

@@ -25,6 +25,7 @@ void nextgeneration()
         sortpopulation();
         crossgeneration();
     }
+    closeevaluationcount();
     const chrome& ranked = chromes[250];
     graph[gindex][0] = ranked.fitness;
     graph[gindex][1] = ranked.anglefit;

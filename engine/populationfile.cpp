@@ -96,7 +96,8 @@ json fitcachedocument()
             {"length", hexof(state.length)},
             {"factor_angle", hexof(state.factor_angle)},
             {"factor_length", hexof(state.factor_length)},
-            {"evaluated", state.evaluated}};
+            {"evaluated", state.evaluated},
+            {"pending", state.pending}};
 }
 
 // Checks on the parsed document; each failure throws the one line the user reads.
@@ -236,14 +237,15 @@ void readrecords(const json& r, savedrun& run)
 
 void readfitcache(const json& f, fitcachestate& state)
 {
-    onlykeys(f, {"fresh", "length", "factor_angle", "factor_length", "evaluated"}, "fit_cache");
+    onlykeys(f, {"fresh", "length", "factor_angle", "factor_length", "evaluated", "pending"}, "fit_cache");
     const json& fresh = listof(f, "fresh", population);
     for (int k = 0; k < population; ++k)
         state.fresh[k] = flagof(fresh[k], "fresh");
     state.length = realof(field(f, "length"), "length");
     state.factor_angle = realof(field(f, "factor_angle"), "factor_angle");
     state.factor_length = realof(field(f, "factor_length"), "factor_length");
-    state.evaluated = static_cast<int>(wholeof(field(f, "evaluated"), "evaluated", 0, population));
+    state.evaluated = static_cast<int>(wholeof(field(f, "evaluated"), "evaluated", 0, INT_MAX));
+    state.pending = static_cast<int>(wholeof(field(f, "pending"), "pending", 0, INT_MAX));
 }
 
 void readdocument(const json& doc, savedrun& run)

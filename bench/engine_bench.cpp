@@ -38,7 +38,8 @@ void BM_nextgeneration(benchmark::State& state)
     steadystate(static_cast<int>(state.range(0)));
     for (auto _ : state)
         nextgeneration();
-    state.counters["generations/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["generations/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_nextgeneration)->Apply(threadcounts)->UseRealTime();
 

@@ -33,10 +33,12 @@ def speeds(args):
     rates = {k: [] for k in counts}
     for round_ in range(args.rounds):
         # Each round starts at a different count, so a change of load is spread over all.
-        order = counts[round_ % len(counts):] + counts[:round_ % len(counts)]
+        order = counts[round_ % len(counts) :] + counts[: round_ % len(counts)]
         for k in order:
-            line = run(launcher(args, k) + [args.program, "--islands", "--seed", str(round_), "--randomize",
-                                            "-g", str(args.generations)])
+            line = run(
+                launcher(args, k)
+                + [args.program, "--islands", "--seed", str(round_), "--randomize", "-g", str(args.generations)]
+            )
             per_island, _ = SPEED.search(line).groups()
             rates[k].append(float(per_island))
     base = statistics.median(rates[1])
@@ -56,10 +58,18 @@ def quality(args):
             single.append(float(BEST.search(line).group(1)))
             line = run(launcher(args, islands) + [args.program, "--islands"] + common + ["-g", str(generations)])
             archipelago.append(float(BEST.search(line).group(1)))
-        print("%d evaluations of children: one population of 1000 for %d generations %.6f, "
-              "8 islands for %d generations %.6f (median best fitness over %d seeds)"
-              % (generations * islands * 500, generations * islands, statistics.median(single), generations,
-                 statistics.median(archipelago), args.seeds))
+        print(
+            "%d evaluations of children: one population of 1000 for %d generations %.6f, "
+            "8 islands for %d generations %.6f (median best fitness over %d seeds)"
+            % (
+                generations * islands * 500,
+                generations * islands,
+                statistics.median(single),
+                generations,
+                statistics.median(archipelago),
+                args.seeds,
+            )
+        )
 
 
 def main():
@@ -69,8 +79,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--generations", type=int, default=2000)
     parser.add_argument("--seeds", type=int, default=5)
-    parser.add_argument("--budgets", type=int, nargs="+", default=[250, 1000],
-                        help="generations per island at which to compare")
+    parser.add_argument(
+        "--budgets", type=int, nargs="+", default=[250, 1000], help="generations per island at which to compare"
+    )
     parser.add_argument("--only", choices=["speed", "quality"])
     args = parser.parse_args()
     print(subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())

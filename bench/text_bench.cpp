@@ -47,7 +47,8 @@ void clearframe()
 void countlines(benchmark::State& state)
 {
     std::size_t glyphs = 0;
-    for (const drawnline& line : overlaylines) glyphs += line.text.size();
+    for (const drawnline& line : overlaylines)
+        glyphs += line.text.size();
     state.counters["lines"] = static_cast<double>(overlaylines.size());
     state.counters["glyphs"] = static_cast<double>(glyphs);
 }
@@ -92,7 +93,8 @@ void BM_OverlayTextFromLists(benchmark::State& state)
 void BM_OverlayTextFromCachedGlyphs(benchmark::State& state)
 {
     for (auto _ : state) {
-        for (const drawnline& line : overlaylines) glDrawText(line.x, line.y, "%s", line.text.c_str());
+        for (const drawnline& line : overlaylines)
+            glDrawText(line.x, line.y, "%s", line.text.c_str());
         glFinish();
     }
     countlines(state);

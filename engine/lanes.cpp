@@ -48,11 +48,12 @@ static void movevertices(chrome* const* records, movedlanes& m)
 // The operations of vector_normal, angleterm and lengthterm, with the tests turned into
 // selections so that the lanes never branch. Every operation is IEEE-exact at any vector
 // width.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32) && \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-static void sumfaces(const movedlanes& m, double lengthnow, double* anglefit, double* lengthfit)
+static void
+sumfaces(const movedlanes& m, double lengthnow, double* anglefit, double* lengthfit)
 {
     double asum[lanes] = {}, lsum[lanes] = {};
     for (int i = 0; i < index_count; ++i) {

@@ -8,7 +8,7 @@ struct chrome {
     std::int32_t generation;  // operator counter: each operator adds 1 to the child's
     double anglefit;          // fit values of the last evaluation, or 0 after randchrome
     double lengthfit;
-    double fitness;           // the sort key
+    double fitness;  // the sort key
     vertex genes[vertex_count];
 };
 

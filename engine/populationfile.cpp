@@ -81,8 +81,8 @@ json recordsdocument()
             for (double v : {g.x, g.y, g.z})
                 genes.push_back(hexof(v));
     }
-    return {{"count", population},   {"genes_per_record", vertex_count}, {"generation", generation},
-            {"anglefit", anglefit},  {"lengthfit", lengthfit},           {"fitness", fitness},
+    return {{"count", population},  {"genes_per_record", vertex_count}, {"generation", generation},
+            {"anglefit", anglefit}, {"lengthfit", lengthfit},           {"fitness", fitness},
             {"genes", genes}};
 }
 
@@ -155,9 +155,8 @@ long long wholeof(const json& value, const std::string& name, long long low, lon
 {
     if (!value.is_number_integer())
         refuse("'" + name + "' is not a whole number");
-    const long long result = value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX
-                                 ? high + 1
-                                 : value.get<long long>();
+    const long long result =
+        value.is_number_unsigned() && value.get<unsigned long long>() > LLONG_MAX ? high + 1 : value.get<long long>();
     if (result < low || result > high)
         refuse("'" + name + "' is outside " + std::to_string(low) + " to " + std::to_string(high));
     return result;
@@ -180,10 +179,9 @@ const json& listof(const json& object, const char* name, std::size_t count)
 
 void readsettings(const json& s, savedrun& run)
 {
-    onlykeys(s,
-             {"length", "mutation", "factor_angle", "factor_length", "cross", "mutants", "animation", "zoomfactor",
-              "rotx", "roty", "rotz", "rotation", "rendermode", "srcshape", "trgshape", "evoshape", "hints",
-              "diagram", "instruct", "normalz", "cleanup"},
+    onlykeys(s, {"length",     "mutation", "factor_angle", "factor_length", "cross",    "mutants",    "animation",
+                 "zoomfactor", "rotx",     "roty",         "rotz",          "rotation", "rendermode", "srcshape",
+                 "trgshape",   "evoshape", "hints",        "diagram",       "instruct", "normalz",    "cleanup"},
              "settings");
     const auto real = [&](const char* name, double& into) { into = realof(field(s, name), name); };
     const auto flag = [&](const char* name, bool& into) { into = flagof(field(s, name), name); };
@@ -229,8 +227,8 @@ void readrecords(const json& r, savedrun& run)
         c.fitness = realof(fitness[i], "fitness");
         for (int k = 0; k < vertex_count; ++k) {
             const std::size_t at = static_cast<std::size_t>(i) * genenumbers + 3 * k;
-            c.genes[k] = vertex{realof(genes[at], "genes"), realof(genes[at + 1], "genes"),
-                                realof(genes[at + 2], "genes")};
+            c.genes[k] =
+                vertex{realof(genes[at], "genes"), realof(genes[at + 1], "genes"), realof(genes[at + 2], "genes")};
         }
     }
 }
@@ -254,8 +252,8 @@ void readdocument(const json& doc, savedrun& run)
         refuse("not a population file");
     wholeof(field(doc, "version"), "version", populationfileversion, populationfileversion);
     onlykeys(doc,
-             {"format", "version", "program", "seed", "iterations", "random_state", "settings", "records",
-              "history", "gindex", "fit_cache"},
+             {"format", "version", "program", "seed", "iterations", "random_state", "settings", "records", "history",
+              "gindex", "fit_cache"},
              "the file");
     if (!field(doc, "program").is_string())
         refuse("'program' is not a text");

@@ -151,7 +151,8 @@ void placeranked(int g)
     for (int p = own.first; p < own.end; ++p) {
         const int slot = runs[p];
         const double x = key[slot];
-        int rank = static_cast<int>(std::partition_point(key, key + hpopulation, [x](double s) { return s >= x; }) - key);
+        int rank =
+            static_cast<int>(std::partition_point(key, key + hpopulation, [x](double s) { return s >= x; }) - key);
         rank += p - own.first;
         for (int r = 0; r < groups; ++r)
             if (r != g)

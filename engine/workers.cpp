@@ -14,7 +14,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-static inline void relax() { _mm_pause(); }
+static inline void relax()
+{
+    _mm_pause();
+}
 #else
 static inline void relax() {}
 #endif
@@ -38,10 +41,22 @@ struct team {
 
 team crew;
 
-unsigned epochof(std::uint64_t w) { return static_cast<unsigned>(w >> 40); }
-int phaseof(std::uint64_t w) { return static_cast<int>((w >> 32) & 0xFFu); }
-int chunksof(std::uint64_t w) { return static_cast<int>((w >> 16) & 0xFFFFu); }
-int nextof(std::uint64_t w) { return static_cast<int>(w & 0xFFFFu); }
+unsigned epochof(std::uint64_t w)
+{
+    return static_cast<unsigned>(w >> 40);
+}
+int phaseof(std::uint64_t w)
+{
+    return static_cast<int>((w >> 32) & 0xFFu);
+}
+int chunksof(std::uint64_t w)
+{
+    return static_cast<int>((w >> 16) & 0xFFFFu);
+}
+int nextof(std::uint64_t w)
+{
+    return static_cast<int>(w & 0xFFFFu);
+}
 
 std::uint64_t makeword(unsigned epoch, int phase, int chunks)
 {
@@ -79,7 +94,9 @@ void await(const Ready& ready)
 void wakesleepers()
 {
     if (crew.sleepers.load() > 0) {
-        { std::lock_guard<std::mutex> hold(crew.lock); }
+        {
+            std::lock_guard<std::mutex> hold(crew.lock);
+        }
         crew.wake.notify_all();
     }
 }
@@ -136,7 +153,9 @@ void member()
 void stopall()
 {
     crew.stop.store(true);
-    { std::lock_guard<std::mutex> hold(crew.lock); }
+    {
+        std::lock_guard<std::mutex> hold(crew.lock);
+    }
     crew.wake.notify_all();
     for (std::thread& t : crew.threads)
         t.join();

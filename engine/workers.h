@@ -6,7 +6,7 @@
 #include <atomic>
 
 struct teamphase {
-    int chunks;             // at most 65535
+    int chunks;  // at most 65535
     void (*run)(int chunk);
 };
 

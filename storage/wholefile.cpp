@@ -104,10 +104,22 @@ bool isprocesstable(const std::string& path)
 #ifdef _WIN32
 
 using filestatus = struct _stat64;
-bool statfile(const std::string& path, filestatus& status) { return _stat64(path.c_str(), &status) == 0; }
-bool isregular(const filestatus& status) { return (status.st_mode & _S_IFREG) != 0; }
-bool isfolder(const filestatus& status) { return (status.st_mode & _S_IFDIR) != 0; }
-bool writable(const std::string& path) { return _access(path.c_str(), 2) == 0; }
+bool statfile(const std::string& path, filestatus& status)
+{
+    return _stat64(path.c_str(), &status) == 0;
+}
+bool isregular(const filestatus& status)
+{
+    return (status.st_mode & _S_IFREG) != 0;
+}
+bool isfolder(const filestatus& status)
+{
+    return (status.st_mode & _S_IFDIR) != 0;
+}
+bool writable(const std::string& path)
+{
+    return _access(path.c_str(), 2) == 0;
+}
 int createexclusive(const std::string& name, filemode mode)
 {
     return _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | (mode == filemode::text ? _O_TEXT : _O_BINARY),
@@ -118,12 +130,30 @@ int openexisting(const std::string& path, filemode mode)
     return _open(path.c_str(), _O_WRONLY | _O_TRUNC | (mode == filemode::text ? _O_TEXT : _O_BINARY));
 }
 void keeppermissions(int, const filestatus&) {}
-std::string followlinks(const std::string& path) { return isprocesstable(path) ? std::string() : path; }
-bool severallinks(const filestatus&) { return false; }
-bool syncfile(std::FILE* file) { return _commit(_fileno(file)) == 0; }
-void removefile(const char* name) { _unlink(name); }
-void closefd(int fd) { _close(fd); }
-std::FILE* streamof(int fd, filemode mode) { return _fdopen(fd, mode == filemode::text ? "w" : "wb"); }
+std::string followlinks(const std::string& path)
+{
+    return isprocesstable(path) ? std::string() : path;
+}
+bool severallinks(const filestatus&)
+{
+    return false;
+}
+bool syncfile(std::FILE* file)
+{
+    return _commit(_fileno(file)) == 0;
+}
+void removefile(const char* name)
+{
+    _unlink(name);
+}
+void closefd(int fd)
+{
+    _close(fd);
+}
+std::FILE* streamof(int fd, filemode mode)
+{
+    return _fdopen(fd, mode == filemode::text ? "w" : "wb");
+}
 
 bool replacefile(const std::string& temporary, const std::string& target, int& error)
 {
@@ -136,10 +166,22 @@ bool replacefile(const std::string& temporary, const std::string& target, int& e
 #else
 
 using filestatus = struct stat;
-bool statfile(const std::string& path, filestatus& status) { return stat(path.c_str(), &status) == 0; }
-bool isregular(const filestatus& status) { return S_ISREG(status.st_mode); }
-bool isfolder(const filestatus& status) { return S_ISDIR(status.st_mode); }
-bool writable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
+bool statfile(const std::string& path, filestatus& status)
+{
+    return stat(path.c_str(), &status) == 0;
+}
+bool isregular(const filestatus& status)
+{
+    return S_ISREG(status.st_mode);
+}
+bool isfolder(const filestatus& status)
+{
+    return S_ISDIR(status.st_mode);
+}
+bool writable(const std::string& path)
+{
+    return access(path.c_str(), W_OK) == 0;
+}
 int createexclusive(const std::string& name, filemode)
 {
     return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -148,12 +190,30 @@ int openexisting(const std::string& path, filemode)
 {
     return open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
-void keeppermissions(int fd, const filestatus& status) { fchmod(fd, status.st_mode & 07777); }
-bool severallinks(const filestatus& status) { return status.st_nlink > 1; }
-bool syncfile(std::FILE* file) { return fsync(fileno(file)) == 0 || errno == EINVAL || errno == EROFS; }
-void removefile(const char* name) { unlink(name); }
-void closefd(int fd) { close(fd); }
-std::FILE* streamof(int fd, filemode) { return fdopen(fd, "w"); }
+void keeppermissions(int fd, const filestatus& status)
+{
+    fchmod(fd, status.st_mode & 07777);
+}
+bool severallinks(const filestatus& status)
+{
+    return status.st_nlink > 1;
+}
+bool syncfile(std::FILE* file)
+{
+    return fsync(fileno(file)) == 0 || errno == EINVAL || errno == EROFS;
+}
+void removefile(const char* name)
+{
+    unlink(name);
+}
+void closefd(int fd)
+{
+    close(fd);
+}
+std::FILE* streamof(int fd, filemode)
+{
+    return fdopen(fd, "w");
+}
 
 bool replacefile(const std::string& temporary, const std::string& target, int& error)
 {

@@ -14,18 +14,22 @@ namespace {
 
 // Entry i of the ring lies at x = -13.5 + i * 26.5 / 256 in the plane 20 units away: with
 // the 60 degree view on a 4:3 window that is column 63.05 + 3.4424 i.
-int entrycolumn(int i) { return static_cast<int>(63.05 + 3.4424 * i); }
+int entrycolumn(int i)
+{
+    return static_cast<int>(63.05 + 3.4424 * i);
+}
 
-constexpr int axistop = 617;     // value 1 at y = -7
-constexpr int xaxisrow = 716;    // value 0 at y = -10, and its second line on 717
-constexpr int redrow = 616;      // a value of 1
-constexpr int greenrow = 666;    // a value of 0.5
+constexpr int axistop = 617;   // value 1 at y = -7
+constexpr int xaxisrow = 716;  // value 0 at y = -10, and its second line on 717
+constexpr int redrow = 616;    // a value of 1
+constexpr int greenrow = 666;  // a value of 0.5
 
 TEST_F(ViewerGL, AxesStandAtColumn63FromRow617To717)
 {
     drawoverlay();
     const frameimage image = readframe();
-    for (int row = axistop + 1; row < xaxisrow; ++row) EXPECT_TRUE(image.black(63, row)) << row;
+    for (int row = axistop + 1; row < xaxisrow; ++row)
+        EXPECT_TRUE(image.black(63, row)) << row;
     EXPECT_TRUE(image.black(62, 660)) << "the y axis' second line";
     EXPECT_TRUE(image.white(63, axistop - 3));
     EXPECT_TRUE(image.white(65, 660));
@@ -88,7 +92,7 @@ TEST_F(ViewerGL, SixLabelsInTheirOrderPositionsAndColours)
 {
     const std::vector<drawnline> drawn = recordlines(drawdiagram);
     const std::vector<drawnline> expected = {
-        {870, 700, "generations"}, {30, 592, "100%"},          {30, 680, "  0%"},
+        {870, 700, "generations"}, {30, 592, "100%"},           {30, 680, "  0%"},
         {60, 700, "fitness"},      {120, 700, "angle fitness"}, {220, 700, "length fitness"},
     };
     EXPECT_TRUE(drawn == expected);

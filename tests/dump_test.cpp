@@ -68,7 +68,8 @@ TEST_F(Dump, ExactBytesOfAFixturePopulation)
     std::string expected = "i: 0 L: -0.00500 g: 3 f: 0.12346 a: 1.00000 l: 0.00000 d: " + genes0 + lineend;
     expected += "i: 100 L: -0.00500 g: -2 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() + lineend;
     for (int i = 200; i <= 900; i += 100)
-        expected += "i: " + std::to_string(i) + " L: -0.00500 g: 0 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() + lineend;
+        expected += "i: " + std::to_string(i) + " L: -0.00500 g: 0 f: 0.00000 a: 0.00000 l: 0.00000 d: " + zerogenes() +
+                    lineend;
 
     const auto path = dir / "ga.txt";
     ASSERT_TRUE(dumpdatato(path.string().c_str()));

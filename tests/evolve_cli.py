@@ -98,20 +98,35 @@ class Arguments(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stderr, "")
                 self.assertTrue(result.stdout.startswith("Usage: formwright-evolve [OPTION]..."))
-                self.assertIn("Order of work: seed the generator, apply the settings, randomize if asked,",
-                              result.stdout)
+                self.assertIn(
+                    "Order of work: seed the generator, apply the settings, randomize if asked,", result.stdout
+                )
         for args in (["--version"], ["-V"]):
             with self.subTest(args=args):
                 result = run(args)
                 self.assertEqual(result.returncode, 0)
                 self.assertEqual(result.stderr, "")
-                self.assertRegex(result.stdout,
-                                 r"^formwright-evolve \d+\.\d+\.\d+\nCopyright \(C\) \d{4} .*\nLicense MIT")
+                self.assertRegex(
+                    result.stdout, r"^formwright-evolve \d+\.\d+\.\d+\nCopyright \(C\) \d{4} .*\nLicense MIT"
+                )
 
 
 class Determinism(unittest.TestCase):
-    SETTINGS = ["--randomize", "--generations", "300", "--offset", "0.11", "--mutation", "60",
-                "--angle-factor", "0.4", "--cross", "swap", "--mutate", "depth"]
+    SETTINGS = [
+        "--randomize",
+        "--generations",
+        "300",
+        "--offset",
+        "0.11",
+        "--mutation",
+        "60",
+        "--angle-factor",
+        "0.4",
+        "--cross",
+        "swap",
+        "--mutate",
+        "depth",
+    ]
 
     def outputs(self, work, name, args):
         paths = [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj")]
@@ -149,8 +164,12 @@ class Terminal(unittest.TestCase):
     def test_progress_only_on_a_terminal(self):
         controller, terminal = pty.openpty()
         try:
-            process = subprocess.Popen([PROGRAM, "--seed", "1", "--randomize", "--generations", "200"],
-                                       stdout=subprocess.PIPE, stderr=terminal, text=True)
+            process = subprocess.Popen(
+                [PROGRAM, "--seed", "1", "--randomize", "--generations", "200"],
+                stdout=subprocess.PIPE,
+                stderr=terminal,
+                text=True,
+            )
             os.close(terminal)
             terminal = -1
             shown = b""

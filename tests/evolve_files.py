@@ -14,7 +14,9 @@ import time
 import unittest
 
 PROGRAM = None
-SUMMARY = re.compile(r"^seed \d+: (\d+) generations? in .*lengthfit [0-9.]+(; interrupted at generation (\d+) of (\d+))?\n$")
+SUMMARY = re.compile(
+    r"^seed \d+: (\d+) generations? in .*lengthfit [0-9.]+(; interrupted at generation (\d+) of (\d+))?\n$"
+)
 
 
 def run(args, **kwargs):
@@ -83,10 +85,25 @@ class Targets(unittest.TestCase):
 class Interrupts(unittest.TestCase):
     def start(self, work, extra=()):
         paths = {name: os.path.join(work, name) for name in ("history.csv", "dump.txt", "best.obj")}
-        process = subprocess.Popen([PROGRAM, "--seed", "9", "--randomize", "--generations", "1000000",
-                                    "--history", paths["history.csv"], "--dump", paths["dump.txt"],
-                                    "--obj", paths["best.obj"]] + list(extra),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        process = subprocess.Popen(
+            [
+                PROGRAM,
+                "--seed",
+                "9",
+                "--randomize",
+                "--generations",
+                "1000000",
+                "--history",
+                paths["history.csv"],
+                "--dump",
+                paths["dump.txt"],
+                "--obj",
+                paths["best.obj"],
+            ]
+            + list(extra),
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+        )
         deadline = time.monotonic() + 60
         while not glob.glob(os.path.join(work, ".history.csv.*")) and time.monotonic() < deadline:
             time.sleep(0.01)
@@ -113,8 +130,13 @@ class Interrupts(unittest.TestCase):
 
                 # The same seed run for exactly that many generations gives the same files.
                 again = os.path.join(work, "again.csv")
-                self.assertEqual(subprocess.run([PROGRAM, "--seed", "9", "--randomize", "-g", str(done),
-                                                 "--history", again], capture_output=True).returncode, 0)
+                self.assertEqual(
+                    subprocess.run(
+                        [PROGRAM, "--seed", "9", "--randomize", "-g", str(done), "--history", again],
+                        capture_output=True,
+                    ).returncode,
+                    0,
+                )
                 self.assertEqual(read(again), read(paths["history.csv"]))
 
     def test_second_signal_aborts_and_removes_temporaries(self):
@@ -122,9 +144,11 @@ class Interrupts(unittest.TestCase):
             # The dump goes to a FIFO nobody reads: the outputs block there, temporaries open.
             fifo = os.path.join(work, "fifo")
             os.mkfifo(fifo)
-            process = subprocess.Popen([PROGRAM, "--generations", "1000000", "--history",
-                                        os.path.join(work, "history.csv"), "--dump", fifo],
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            process = subprocess.Popen(
+                [PROGRAM, "--generations", "1000000", "--history", os.path.join(work, "history.csv"), "--dump", fifo],
+                stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE,
+            )
             deadline = time.monotonic() + 60
             while not glob.glob(os.path.join(work, ".history.csv.*")) and time.monotonic() < deadline:
                 time.sleep(0.01)

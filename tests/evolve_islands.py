@@ -53,7 +53,7 @@ def island_records(path):
     records = []
     for island in doc["islands"]:
         genes, width = island["records"]["genes"], 3 * island["records"]["genes_per_record"]
-        records.append({tuple(genes[k:k + width]) for k in range(0, len(genes), width)})
+        records.append({tuple(genes[k : k + width]) for k in range(0, len(genes), width)})
     return records
 
 
@@ -127,8 +127,17 @@ class Islands(unittest.TestCase):
         def broken_links(migrants):
             with tempfile.TemporaryDirectory() as work:
                 path = os.path.join(work, "h.csv")
-                args = ["--islands", "-g", "41", "--migrate-every", "5", "--migrants", str(migrants), "--history",
-                        path] + SETTINGS
+                args = [
+                    "--islands",
+                    "-g",
+                    "41",
+                    "--migrate-every",
+                    "5",
+                    "--migrants",
+                    str(migrants),
+                    "--history",
+                    path,
+                ] + SETTINGS
                 result = run(mpirun(3, args))
                 self.assertEqual(result.returncode, 0, result.stderr)
                 best = best_by_island(path)
@@ -144,8 +153,14 @@ class Islands(unittest.TestCase):
             result = run(mpirun(4, args))
             self.assertEqual(result.returncode, 0, result.stderr)
             records = island_records(path)
-            for a, b, neighbours in [(0, 1, True), (1, 2, True), (2, 3, True), (3, 0, True), (0, 2, False),
-                                     (1, 3, False)]:
+            for a, b, neighbours in [
+                (0, 1, True),
+                (1, 2, True),
+                (2, 3, True),
+                (3, 0, True),
+                (0, 2, False),
+                (1, 3, False),
+            ]:
                 with self.subTest(islands=(a, b)):
                     self.assertEqual(bool(records[a] & records[b]), neighbours)
 
@@ -202,8 +217,17 @@ class Islands(unittest.TestCase):
     def test_a_killed_rank_ends_the_run(self):
         with tempfile.TemporaryDirectory() as work:
             history_path, checkpoint = os.path.join(work, "h.csv"), os.path.join(work, "checkpoint.json")
-            args = ["--islands", "-g", "100000000", "--history", history_path, "--checkpoint", checkpoint,
-                    "--checkpoint-every", "20"]
+            args = [
+                "--islands",
+                "-g",
+                "100000000",
+                "--history",
+                history_path,
+                "--checkpoint",
+                checkpoint,
+                "--checkpoint-every",
+                "20",
+            ]
             launcher = subprocess.Popen(mpirun(3, args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             try:
                 victim = self.wait_for_rank(launcher.pid, 1)

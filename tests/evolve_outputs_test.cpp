@@ -192,8 +192,9 @@ void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
     std::ifstream in(dir / "history.csv");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
-                    "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations");
+    EXPECT_EQ(line,
+              "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
+              "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations");
     std::size_t rows = 0;
     while (std::getline(in, line)) {
         ASSERT_LT(rows, history.size()) << "more rows than generations and the start";

@@ -47,8 +47,11 @@ class Plot(unittest.TestCase):
         self.assertEqual(result.stderr, "")
 
     def test_png_has_the_asked_size_and_every_curve(self):
-        for size, extra in [((1200, 800), []), ((640, 400), ["--plot-size", "640x400"]),
-                            ((500, 900), ["--plot-size", "500x900"])]:
+        for size, extra in [
+            ((1200, 800), []),
+            ((640, 400), ["--plot-size", "640x400"]),
+            ((500, 900), ["--plot-size", "500x900"]),
+        ]:
             with self.subTest(size=size):
                 self.make("--plot", "chart.png", *extra)
                 with open(self.path("chart.png"), "rb") as file:

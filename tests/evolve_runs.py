@@ -36,12 +36,59 @@ class Resume(unittest.TestCase):
             with self.subTest(threads=threads), tempfile.TemporaryDirectory() as work:
                 p = lambda name: os.path.join(work, name)  # noqa: E731
                 common = ["--threads", threads]
-                ok(common + ["-s", "31", "-r", "-g", "10000", "--mutate", "depth", "--cross", "swap",
-                             "--dump", p("whole.txt"), "--save", p("whole.pop"), "--history", p("whole.csv")])
-                ok(common + ["-s", "31", "-r", "-g", "4000", "--mutate", "depth", "--cross", "swap",
-                             "--save", p("half.pop"), "--history", p("first.csv")])
-                ok(common + ["--load", p("half.pop"), "-g", "6000",
-                             "--dump", p("resumed.txt"), "--save", p("resumed.pop"), "--history", p("second.csv")])
+                ok(
+                    common
+                    + [
+                        "-s",
+                        "31",
+                        "-r",
+                        "-g",
+                        "10000",
+                        "--mutate",
+                        "depth",
+                        "--cross",
+                        "swap",
+                        "--dump",
+                        p("whole.txt"),
+                        "--save",
+                        p("whole.pop"),
+                        "--history",
+                        p("whole.csv"),
+                    ]
+                )
+                ok(
+                    common
+                    + [
+                        "-s",
+                        "31",
+                        "-r",
+                        "-g",
+                        "4000",
+                        "--mutate",
+                        "depth",
+                        "--cross",
+                        "swap",
+                        "--save",
+                        p("half.pop"),
+                        "--history",
+                        p("first.csv"),
+                    ]
+                )
+                ok(
+                    common
+                    + [
+                        "--load",
+                        p("half.pop"),
+                        "-g",
+                        "6000",
+                        "--dump",
+                        p("resumed.txt"),
+                        "--save",
+                        p("resumed.pop"),
+                        "--history",
+                        p("second.csv"),
+                    ]
+                )
                 self.assertEqual(read(p("whole.txt")), read(p("resumed.txt")))
                 self.assertEqual(read(p("whole.pop")), read(p("resumed.pop")))
                 whole = read(p("whole.csv")).splitlines()
@@ -56,8 +103,22 @@ class Resume(unittest.TestCase):
     def test_loaded_settings_hold_unless_given(self):
         with tempfile.TemporaryDirectory() as work:
             saved = os.path.join(work, "run.pop")
-            ok(["-s", "2", "-g", "3", "--mutation", "70", "--offset", "0.13", "--length-factor", "0.8",
-                "--save", saved])
+            ok(
+                [
+                    "-s",
+                    "2",
+                    "-g",
+                    "3",
+                    "--mutation",
+                    "70",
+                    "--offset",
+                    "0.13",
+                    "--length-factor",
+                    "0.8",
+                    "--save",
+                    saved,
+                ]
+            )
             summary = os.path.join(work, "summary.json")
             ok(["--load", saved, "-g", "2", "--mutation", "20", "--summary", summary])
             doc = json.loads(read(summary))
@@ -101,7 +162,7 @@ class ReadmeReader(unittest.TestCase):
     def snippet(self):
         with open(README) as f:
             text = f.read()
-        section = text[text.index("## Keeping a run"):]
+        section = text[text.index("## Keeping a run") :]
         return re.search(r"```python\n(.*?)```", section, re.S).group(1)
 
     def test_readme_snippet_reads_a_saved_file(self):
@@ -135,8 +196,11 @@ class Provenance(unittest.TestCase):
             heads = [[line for line in read(p).decode().splitlines() if line.startswith("#")] for p in (a, b)]
             self.assertNotEqual(heads[0], heads[1])
             self.assertRegex(heads[0][0], r"^# formwright-evolve \d+\.\d+\.\d+: .* from seed 1 ")
-            self.assertIn("# settings: offset 0.10000000000000001 mutation 10 angle-factor 0.5 length-factor 0.5 "
-                          "cross blend mutate simple", heads[0])
+            self.assertIn(
+                "# settings: offset 0.10000000000000001 mutation 10 angle-factor 0.5 length-factor 0.5 "
+                "cross blend mutate simple",
+                heads[0],
+            )
 
     def test_unseeded_runs_differ(self):
         seeds = {re.match(r"seed (\d+):", ok(["-g", "0"]).stdout).group(1) for _ in range(4)}

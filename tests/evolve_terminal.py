@@ -64,10 +64,12 @@ class Progress(unittest.TestCase):
                 self.assertTrue(lines)
                 for line in lines:
                     self.assertLessEqual(len(line), columns - 1, line)
-                final = {120: r"^generation 1500/1500 \[#{20}\] 100%  best 0\.\d{8} .* elapsed 0:\d\d  ETA 0:00$",
-                         80: r"^generation 1500/1500 100%  best 0\.\d{8} .* elapsed 0:\d\d  ETA 0:00$",
-                         50: r"^gen 1500/1500 \[#+\] 100% 0:\d\d ETA 0:00$",
-                         30: r"^1500/1500 .*ETA 0:00$"}
+                final = {
+                    120: r"^generation 1500/1500 \[#{20}\] 100%  best 0\.\d{8} .* elapsed 0:\d\d  ETA 0:00$",
+                    80: r"^generation 1500/1500 100%  best 0\.\d{8} .* elapsed 0:\d\d  ETA 0:00$",
+                    50: r"^gen 1500/1500 \[#+\] 100% 0:\d\d ETA 0:00$",
+                    30: r"^1500/1500 .*ETA 0:00$",
+                }
                 self.assertRegex(lines[-1], final[columns])
 
     def test_a_resized_terminal_gets_lines_of_its_new_width(self):
@@ -104,8 +106,12 @@ class Messages(unittest.TestCase):
         ]
         for args, stuck in cases:
             with self.subTest(args=args):
-                result = subprocess.run([PROGRAM, "-g", "20", *args] if "--generations" not in args
-                                        else [PROGRAM, *args], capture_output=True, text=True, timeout=60)
+                result = subprocess.run(
+                    [PROGRAM, "-g", "20", *args] if "--generations" not in args else [PROGRAM, *args],
+                    capture_output=True,
+                    text=True,
+                    timeout=60,
+                )
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stderr.count(STUCK), 1 if stuck else 0, result.stderr)
                 if stuck:

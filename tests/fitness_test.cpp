@@ -55,24 +55,26 @@ TEST_F(Fitness, CollapsedRecordScoresHalfAngleAndNoLength)
 
 TEST_F(Fitness, AngleTermOfOneFace)
 {
-    EXPECT_EQ(angleterm(1.0), 1.0 / 84.0);   // unchanged
-    EXPECT_EQ(angleterm(0.0), 0.5 / 84.0);   // right angle, or collapsed to a zero normal
-    EXPECT_EQ(angleterm(-1.0), 0.0);         // turned over
+    EXPECT_EQ(angleterm(1.0), 1.0 / 84.0);  // unchanged
+    EXPECT_EQ(angleterm(0.0), 0.5 / 84.0);  // right angle, or collapsed to a zero normal
+    EXPECT_EQ(angleterm(-1.0), 0.0);        // turned over
 }
 
 TEST_F(Fitness, LengthTermOfOneFace)
 {
-    struct { double len, diff, expected; } cases[] = {
-        {0.1, 0.0, 0.0},                        // not moved: fails the strict test
-        {0.1, 0.05, 0.0},                       // moved inward
-        {0.1, -0.1, 1.0 / 84.0},                // exactly at the offset
-        {0.1, -0.05, std::sqrt(0.75) / 84.0},   // half way
-        {0.1, -0.2, 0.0},                       // exactly dlength
+    struct {
+        double len, diff, expected;
+    } cases[] = {
+        {0.1, 0.0, 0.0},                       // not moved: fails the strict test
+        {0.1, 0.05, 0.0},                      // moved inward
+        {0.1, -0.1, 1.0 / 84.0},               // exactly at the offset
+        {0.1, -0.05, std::sqrt(0.75) / 84.0},  // half way
+        {0.1, -0.2, 0.0},                      // exactly dlength
         {0.15, -0.199, std::sqrt(1.0 - std::pow((0.199 - 0.15) / 0.15, 2)) / 84.0},
-        {0.15, -0.2, 0.0},                      // inside the ellipse, but cut at dlength
-        {0.05, -0.1, 0.0},                      // at 2 * length the ellipse ends
-        {0.0, -0.05, 0.0},                      // zero offset
-        {-0.1, -0.05, 0.0},                     // negative offset
+        {0.15, -0.2, 0.0},   // inside the ellipse, but cut at dlength
+        {0.05, -0.1, 0.0},   // at 2 * length the ellipse ends
+        {0.0, -0.05, 0.0},   // zero offset
+        {-0.1, -0.05, 0.0},  // negative offset
     };
     for (const auto& c : cases)
         EXPECT_NEAR(lengthterm(c.diff, c.len), c.expected, 1e-15) << c.len << " " << c.diff;

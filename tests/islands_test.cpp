@@ -52,7 +52,8 @@ TEST_F(MigrationTest, ArrivalsReplaceTheWorstAndAreRankedAmongTheRest)
     for (int k = 0; k < population; ++k)
         ASSERT_EQ(chromes[k].fitness, expected[k]) << "slot " << k;
     for (int k = 0; k < count; ++k) {
-        EXPECT_TRUE(std::any_of(chromes, chromes + population, [&](const chrome& c) { return samegenes(c, sender[k]); }))
+        EXPECT_TRUE(
+            std::any_of(chromes, chromes + population, [&](const chrome& c) { return samegenes(c, sender[k]); }))
             << "arrival " << k;
         EXPECT_FALSE(std::any_of(chromes, chromes + population,
                                  [&](const chrome& c) { return samegenes(c, receiver[population - 1 - k]); }))

@@ -31,15 +31,9 @@ std::vector<drawnline> recordpanels()
 std::vector<std::pair<int, std::string>> startcolumn()
 {
     std::vector<std::pair<int, std::string>> rows = {
-        {1, "( options )"},
-        {2, "iterations:    0"},
-        {3, "offset:        0.100"},
-        {4, "mutation:      40%"},
-        {5, "angle factor:  0.500"},
-        {6, "length factor: 0.500"},
-        {7, "cross f(x):    blend"},
-        {8, "mutation f(x): simple"},
-        {9, ""},
+        {1, "( options )"},          {2, "iterations:    0"},      {3, "offset:        0.100"},
+        {4, "mutation:      40%"},   {5, "angle factor:  0.500"},  {6, "length factor: 0.500"},
+        {7, "cross f(x):    blend"}, {8, "mutation f(x): simple"}, {9, ""},
     };
     const char* titles[] = {"( the fit )", "( mid fit )", "( mis fit )"};
     for (int panel = 0; panel < 3; ++panel) {
@@ -49,7 +43,8 @@ std::vector<std::pair<int, std::string>> startcolumn()
         rows.push_back({first + 2, "fitness:       0.00000000"});
         rows.push_back({first + 3, "angle fit:     0.00000000"});
         rows.push_back({first + 4, "length fit:    0.00000000"});
-        if (panel < 2) rows.push_back({first + 5, ""});
+        if (panel < 2)
+            rows.push_back({first + 5, ""});
     }
     rows.push_back({28, "formwright"});
     rows.push_back({29, "by the formwright team"});
@@ -57,7 +52,10 @@ std::vector<std::pair<int, std::string>> startcolumn()
     return rows;
 }
 
-int rowy(int row) { return 5 + 15 * (row - 1); }
+int rowy(int row)
+{
+    return 5 + 15 * (row - 1);
+}
 
 using rowchanges = std::vector<std::pair<int, std::string>>;
 
@@ -75,7 +73,8 @@ std::vector<drawnline> expectedlines(const keycase& c)
             lines.push_back({30, rowy(i + 1), instructions[i]});
     for (auto [row, text] : startcolumn()) {
         for (const auto& [changedrow, changedtext] : c.changed)
-            if (changedrow == row) text = changedtext;
+            if (changedrow == row)
+                text = changedtext;
         lines.push_back({screen.right - 200, rowy(row), text});
     }
     return lines;
@@ -88,11 +87,17 @@ rowchanges onegeneration(rowchanges more)
 {
     rowchanges rows = {
         {2, "iterations:    1"},
-        {12, "fitness:       50.00000000"}, {13, "angle fit:     100.00000000"}, {14, "length fit:    0.00000000"},
+        {12, "fitness:       50.00000000"},
+        {13, "angle fit:     100.00000000"},
+        {14, "length fit:    0.00000000"},
         {17, "generation:    1"},
-        {18, "fitness:       50.00000000"}, {19, "angle fit:     100.00000000"}, {20, "length fit:    0.00000000"},
+        {18, "fitness:       50.00000000"},
+        {19, "angle fit:     100.00000000"},
+        {20, "length fit:    0.00000000"},
         {23, "generation:    1"},
-        {24, "fitness:       50.00000000"}, {25, "angle fit:     100.00000000"}, {26, "length fit:    0.00000000"},
+        {24, "fitness:       50.00000000"},
+        {25, "angle fit:     100.00000000"},
+        {26, "length fit:    0.00000000"},
     };
     rows.insert(rows.end(), more.begin(), more.end());
     return rows;
@@ -111,12 +116,17 @@ const keycase keycases[] = {
     {"GF", {{7, "cross f(x):    swap"}, {8, "mutation f(x): depth"}}, false},
     {"T", onegeneration({}), false},
     {"YYYYYYYYYYYYYUBGFT6",
-     onegeneration({{3, "offset:        0.105"}, {4, "mutation:      95%"}, {7, "cross f(x):    swap"},
+     onegeneration({{3, "offset:        0.105"},
+                    {4, "mutation:      95%"},
+                    {7, "cross f(x):    swap"},
                     {8, "mutation f(x): depth"}}),
      true},
 };
 
-void PrintTo(const keycase& c, std::ostream* out) { *out << "keys \"" << c.keys << "\""; }
+void PrintTo(const keycase& c, std::ostream* out)
+{
+    *out << "keys \"" << c.keys << "\"";
+}
 
 class PanelLines : public ViewerGL, public testing::WithParamInterface<keycase> {};
 

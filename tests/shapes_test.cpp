@@ -7,7 +7,10 @@ namespace {
 TEST(Shapes, ReferenceNormalsOfTellingFaces)
 {
     initnormals();
-    struct { int face; double x, y, z; } cases[] = {
+    struct {
+        int face;
+        double x, y, z;
+    } cases[] = {
         {0, -0.118278, 0.792747, 0.597965},
         {52, -0.860732, -0.480138, -0.169138},
         {62, -0.345559, 0.716895, 0.605516},

@@ -90,8 +90,12 @@ enginestate evolve(const cyclecase& c, int threads)
         nextgeneration();
         sawnan = sawnan || anynan();
     }
-    enginestate s{{chromes, chromes + population}, {&graph[0][0], &graph[0][0] + 3 * glength}, gindex, iterations,
-                  randomstate(), sawnan};
+    enginestate s{{chromes, chromes + population},
+                  {&graph[0][0], &graph[0][0] + 3 * glength},
+                  gindex,
+                  iterations,
+                  randomstate(),
+                  sawnan};
     setevalthreads(1);
     return s;
 }

@@ -125,7 +125,8 @@ glstate currentstate()
 TEST_F(TextTest, LeavesMatricesMatrixModeViewportAndListBaseAsTheyWere)
 {
     const glstate before = currentstate();
-    for (int i = 0; i < 40; ++i) glDrawText(10 * i, 15 * i, "line %d", i);
+    for (int i = 0; i < 40; ++i)
+        glDrawText(10 * i, 15 * i, "line %d", i);
     PositionText(400, 400);
     EXPECT_TRUE(currentstate() == before);
     EXPECT_EQ(before.viewport, (std::array<GLint, 4>{0, 0, 1024, 768}));
@@ -174,14 +175,16 @@ TEST_F(TextTest, GlyphsStandUprightAndUnmirrored)
 TEST_F(TextTest, CachedGlyphsDrawTheSamePixelsAsTheDisplayLists)
 {
     std::string codes;
-    for (int code = 1; code <= 254; ++code) codes += static_cast<char>(code);
+    for (int code = 1; code <= 254; ++code)
+        codes += static_cast<char>(code);
     auto drawall = [&](auto drawline) {
         cleartowhite();
         for (std::size_t start = 0, row = 0; start < codes.size(); start += 100, ++row)
             drawline(20, 100 + 20 * static_cast<int>(row), codes.substr(start, 100));
         return readframe();
     };
-    const frameimage direct = drawall([](int x, int y, const std::string& text) { glDrawText(x, y, "%s", text.c_str()); });
+    const frameimage direct =
+        drawall([](int x, int y, const std::string& text) { glDrawText(x, y, "%s", text.c_str()); });
     const frameimage lists = drawall(drawfromlists);
     EXPECT_GT(direct.count({0, 0, 1023, 767}, isblack), 2000);
     EXPECT_TRUE(direct.rgb == lists.rgb);

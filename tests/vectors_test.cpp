@@ -56,7 +56,11 @@ TEST(Vectors, NormalizeAndRescaleKeepZeroAtZero)
     vector_normalize(v);
     expectvertex(v, 0, 0, 0);
 
-    struct { vertex in; double length; vertex out; } cases[] = {
+    struct {
+        vertex in;
+        double length;
+        vertex out;
+    } cases[] = {
         {{3, 0, 4}, 10, {6, 0, 8}},
         {{3, 0, 4}, -5, {-3, 0, -4}},
         {{0, 0, 0}, 10, {0, 0, 0}},

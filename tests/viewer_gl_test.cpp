@@ -221,10 +221,20 @@ TEST_F(ViewerScene, DrawsTheLayersItsFlagsSelect)
     const layercase cases[] = {
         {"defaults", true, true, true, true, false, {84, 84, 84, contextgrey, glass_index_count, 0, 0, 84, 0}},
         {"normal lines", true, true, true, true, true, {84, 84, 84, contextgrey, glass_index_count, 0, 168, 84, 0}},
-        {"no best fit: no hints, only the source's normal lines", true, true, false, true, true,
+        {"no best fit: no hints, only the source's normal lines",
+         true,
+         true,
+         false,
+         true,
+         true,
          {84, 84, 0, contextgrey, glass_index_count, 0, 84, 0, 0}},
         {"no hints", true, true, true, false, false, {84, 84, 84, contextgrey, glass_index_count, 0, 0, 0, 0}},
-        {"all layers off: the context meshes only", false, false, false, false, false,
+        {"all layers off: the context meshes only",
+         false,
+         false,
+         false,
+         false,
+         false,
          {0, 0, 0, contextgrey, glass_index_count, 0, 0, 0, 0}},
     };
     // Small enough that nothing reaches the clipping planes, so every primitive is reported.

@@ -38,13 +38,13 @@ bool operator==(const keystate& a, const keystate& b)
     return a.length == b.length && a.mutation == b.mutation && a.factor_angle == b.factor_angle &&
            a.factor_length == b.factor_length && a.cross == b.cross && a.mutants == b.mutants &&
            a.animation == b.animation && a.zoomfactor == b.zoomfactor && a.rotx == b.rotx && a.roty == b.roty &&
-           a.rotz == b.rotz && a.rotation == b.rotation && a.rendermode == b.rendermode &&
-           a.srcshape == b.srcshape && a.trgshape == b.trgshape && a.evoshape == b.evoshape &&
-           a.hints == b.hints && a.diagram == b.diagram && a.instruct == b.instruct && a.normalz == b.normalz &&
-           a.cleanup == b.cleanup && a.blend == b.blend && a.lighting == b.lighting && a.light0 == b.light0 &&
-           a.light1 == b.light1 && a.polygonmode[0] == b.polygonmode[0] && a.polygonmode[1] == b.polygonmode[1] &&
-           a.iterations == b.iterations && a.bred == b.bred && a.randomized == b.randomized &&
-           a.dumped == b.dumped && a.quit == b.quit && a.quitcode == b.quitcode;
+           a.rotz == b.rotz && a.rotation == b.rotation && a.rendermode == b.rendermode && a.srcshape == b.srcshape &&
+           a.trgshape == b.trgshape && a.evoshape == b.evoshape && a.hints == b.hints && a.diagram == b.diagram &&
+           a.instruct == b.instruct && a.normalz == b.normalz && a.cleanup == b.cleanup && a.blend == b.blend &&
+           a.lighting == b.lighting && a.light0 == b.light0 && a.light1 == b.light1 &&
+           a.polygonmode[0] == b.polygonmode[0] && a.polygonmode[1] == b.polygonmode[1] &&
+           a.iterations == b.iterations && a.bred == b.bred && a.randomized == b.randomized && a.dumped == b.dumped &&
+           a.quit == b.quit && a.quitcode == b.quitcode;
 }
 
 std::ostream& operator<<(std::ostream& out, const keystate& s)
@@ -55,11 +55,11 @@ std::ostream& operator<<(std::ostream& out, const keystate& s)
                   "zoom %.17g rot %.17g %.17g %.17g rotation %d rendermode %d layers %d%d%d%d%d%d%d cleanup %d "
                   "gl blend %d lighting %d lights %d%d polygon 0x%x 0x%x iterations %d bred %d randomized %d "
                   "dumped %d quit %d/%d",
-                  s.length, s.mutation, s.factor_angle, s.factor_length, s.cross, s.mutants, s.animation,
-                  s.zoomfactor, s.rotx, s.roty, s.rotz, s.rotation, s.rendermode, s.srcshape, s.trgshape,
-                  s.evoshape, s.hints, s.diagram, s.instruct, s.normalz, s.cleanup, s.blend, s.lighting, s.light0,
-                  s.light1, static_cast<unsigned>(s.polygonmode[0]), static_cast<unsigned>(s.polygonmode[1]),
-                  s.iterations, s.bred, s.randomized, s.dumped, s.quit, s.quitcode);
+                  s.length, s.mutation, s.factor_angle, s.factor_length, s.cross, s.mutants, s.animation, s.zoomfactor,
+                  s.rotx, s.roty, s.rotz, s.rotation, s.rendermode, s.srcshape, s.trgshape, s.evoshape, s.hints,
+                  s.diagram, s.instruct, s.normalz, s.cleanup, s.blend, s.lighting, s.light0, s.light1,
+                  static_cast<unsigned>(s.polygonmode[0]), static_cast<unsigned>(s.polygonmode[1]), s.iterations,
+                  s.bred, s.randomized, s.dumped, s.quit, s.quitcode);
     return out << text;
 }
 
@@ -221,12 +221,10 @@ const std::vector<keycase>& keycases()
         {"D writes the dump", press("D"), [](keystate& s) { s.dumped = true; }},
         {"Escape posts quit with code 0", presscodes({vk_escape}), [](keystate& s) { s.quit = true; }},
         {"a close request posts quit with code 0", {{messagekind::close, 0}}, [](keystate& s) { s.quit = true; }},
-        {"every listed key with Alt held does nothing", press(listedkeys, messagekind::syskeydown),
-         [](keystate&) {}},
+        {"every listed key with Alt held does nothing", press(listedkeys, messagekind::syskeydown), [](keystate&) {}},
         {"unlisted keys do nothing",
          presscodes({'E', 'M', vk_none, vk_shift, vk_control, vk_menu, vk_left, vk_up, vk_right, vk_down, vk_f1,
-                     vk_f1 + 3, vk_f1 + 11, vk_numpad0, vk_numpad0 + 1, vk_numpad0 + 5, vk_numpad0 + 9, 0x7F,
-                     0xFF}),
+                     vk_f1 + 3, vk_f1 + 11, vk_numpad0, vk_numpad0 + 1, vk_numpad0 + 5, vk_numpad0 + 9, 0x7F, 0xFF}),
          [](keystate&) {}},
     };
     return cases;

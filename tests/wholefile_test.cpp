@@ -76,14 +76,17 @@ struct targetcase {
 const std::string bytes = "new text\nsecond line\n";
 
 const targetcase portablecases[] = {
-    {"absent", [](const fs::path& d) { return d / "out.txt"; },
-     [](const fs::path& d) { EXPECT_EQ(read(d / "out.txt"), bytes); }, {"out.txt"}},
+    {"absent",
+     [](const fs::path& d) { return d / "out.txt"; },
+     [](const fs::path& d) { EXPECT_EQ(read(d / "out.txt"), bytes); },
+     {"out.txt"}},
     {"regular",
      [](const fs::path& d) {
          put(d / "out.txt", "an older and longer text than the new one\n");
          return d / "out.txt";
      },
-     [](const fs::path& d) { EXPECT_EQ(read(d / "out.txt"), bytes); }, {"out.txt"}},
+     [](const fs::path& d) { EXPECT_EQ(read(d / "out.txt"), bytes); },
+     {"out.txt"}},
     {"besideafilenamedlikeanoldtemporary",
      [](const fs::path& d) {
          put(d / "out.txt.tmp", "mine\n");
@@ -214,9 +217,12 @@ const targetcase posixcases[] = {
      {"locked"}},
     {"longestname",
      [](const fs::path& d) { return d / std::string(255, 'n'); },
-     [](const fs::path& d) { EXPECT_EQ(read(d / std::string(255, 'n')), bytes); }, {std::string(255, 'n')}},
-    {"devnull", [](const fs::path&) { return fs::path("/dev/null"); },
-     [](const fs::path&) { EXPECT_TRUE(S_ISCHR(modeof("/dev/null"))); }, {}},
+     [](const fs::path& d) { EXPECT_EQ(read(d / std::string(255, 'n')), bytes); },
+     {std::string(255, 'n')}},
+    {"devnull",
+     [](const fs::path&) { return fs::path("/dev/null"); },
+     [](const fs::path&) { EXPECT_TRUE(S_ISCHR(modeof("/dev/null"))); },
+     {}},
 };
 
 TEST_F(WholeFile, PosixTargets)

@@ -50,17 +50,12 @@ int readcommandline(int argc, char** argv, vieweroptions& options)
 {
     std::string message;
     switch (parsecommandline(argc, argv, options, message)) {
-    case commandresult::help:
-        printhelp(stdout);
-        return 0;
-    case commandresult::version:
-        printversion(stdout);
-        return 0;
-    case commandresult::bad:
-        std::fprintf(stderr, "formwright: %s. Try 'formwright --help'\n", message.c_str());
-        return 2;
-    case commandresult::run:
-        break;
+        case commandresult::help: printhelp(stdout); return 0;
+        case commandresult::version: printversion(stdout); return 0;
+        case commandresult::bad:
+            std::fprintf(stderr, "formwright: %s. Try 'formwright --help'\n", message.c_str());
+            return 2;
+        case commandresult::run: break;
     }
     return -1;
 }

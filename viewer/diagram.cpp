@@ -40,7 +40,8 @@ void drawcurve(int value, float red, float green, float blue)
 {
     glBegin(GL_LINE_STRIP);
     glColor4f(red, green, blue, 1);
-    for (int i = 0; i < glength; ++i) glVertex2d(originx + i * xstep, valueoffset + valuescale * graph[i][value]);
+    for (int i = 0; i < glength; ++i)
+        glVertex2d(originx + i * xstep, valueoffset + valuescale * graph[i][value]);
     glEnd();
 }
 

@@ -33,10 +33,12 @@ using patternptr = std::unique_ptr<FcPattern, releaser<FcPattern, FcPatternDestr
 fontfile findmonospaced(const char* face, int height)
 {
     configptr config(FcInitLoadConfigAndFonts());
-    if (!config) return {};
+    if (!config)
+        return {};
     patternptr pattern(FcPatternCreate());
     for (const char* family : {face, "DejaVu Sans Mono", "monospace"})
-        if (family) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        if (family)
+            FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern.get(), FC_SPACING, FC_MONO);
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, height);
     FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
@@ -54,10 +56,10 @@ fontfile findmonospaced(const char* face, int height)
 }
 
 // Codes 128 to 159 of the Windows western character set; the rest match Unicode.
-constexpr unsigned short windows1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr unsigned short windows1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 unsigned long unicodeofcode(int code)
 {
@@ -111,14 +113,15 @@ int CreateOpenGLFont(const char* face, int height)
     }
     FT_Library library = nullptr;
     FT_Face ftface = nullptr;
-    if (FT_Init_FreeType(&library) != 0 ||
-        FT_New_Face(library, file.path.c_str(), file.index, &ftface) != 0 ||
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, file.path.c_str(), file.index, &ftface) != 0 ||
         FT_Set_Pixel_Sizes(ftface, 0, static_cast<FT_UInt>(height)) != 0) {
         std::fprintf(stderr, "formwright: cannot load the font %s; text is not shown\n", file.path.c_str());
     } else {
         buildglyphs(ftface, base);
     }
-    if (ftface) FT_Done_Face(ftface);
-    if (library) FT_Done_FreeType(library);
+    if (ftface)
+        FT_Done_Face(ftface);
+    if (library)
+        FT_Done_FreeType(library);
     return static_cast<int>(base);
 }

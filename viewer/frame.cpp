@@ -38,6 +38,4 @@ void endframe(int generations)
     updatetext();
 }
 
-void updatetext()
-{
-}
+void updatetext() {}

@@ -9,14 +9,17 @@
 struct glyphbitmap {
     int width = 0;
     int height = 0;
-    float xorig = 0;    // the pen position, measured from the bitmap's lower-left corner
+    float xorig = 0;  // the pen position, measured from the bitmap's lower-left corner
     float yorig = 0;
     float advance = 0;  // pixels the raster position moves right after the glyph
     std::vector<unsigned char> rows;
 };
 
 // Bytes per row of a glyph width pixels wide, padded as GL reads it.
-constexpr int glyphrowbytes(int width) { return (width + 31) / 32 * 4; }
+constexpr int glyphrowbytes(int width)
+{
+    return (width + 31) / 32 * 4;
+}
 
 // Compiles glyph into list base + code and caches it for glDrawText.
 void storeglyph(unsigned int base, int code, glyphbitmap glyph);

@@ -78,42 +78,48 @@ void setlights(bool on)
 void keycommand(int code)
 {
     switch (code) {
-    case vk_escape: postquitmessage(0); break;
-    case '0': toggle(cleanup); break;
-    case '1': toggle(srcshape); break;
-    case '2': toggle(trgshape); break;
-    case '3': toggle(evoshape); break;
-    case '4': toggle(hints); break;
-    case '5': toggle(diagram); break;
-    case '6': toggle(instruct); break;
-    case '7': toggle(normalz); break;
-    case '8': glEnable(GL_BLEND); break;
-    case '9': glDisable(GL_BLEND); break;
-    case 'A': roty += rotstep; break;
-    case 'B': length += lengthstep; updatetext(); break;
-    case 'C': zoomfactor += zoomstep; break;
-    case 'D': dumpdata(); break;
-    case 'F': toggle(mutants); break;
-    case 'G': toggle(cross); break;
-    case 'H': weighttolength(); break;
-    case 'I': nextpolygonmode(); break;
-    case 'J': weighttoangle(); break;
-    case 'K': setlights(true); break;
-    case 'L': setlights(false); break;
-    case 'N': length -= lengthstep; updatetext(); break;
-    case 'O': toggle(animation); break;
-    case 'P': toggle(rotation); break;
-    case 'Q': rotx += rotstep; break;
-    case 'R': randgeneration(); break;
-    case 'S': roty -= rotstep; break;
-    case 'T': nextgeneration(); break;
-    case 'U': lowermutation(); break;
-    case 'V': zoomfactor -= zoomstep; break;
-    case 'W': rotx -= rotstep; break;
-    case 'X': rotz -= rotstep; break;
-    case 'Y': raisemutation(); break;
-    case 'Z': rotz += rotstep; break;
-    default: break;
+        case vk_escape: postquitmessage(0); break;
+        case '0': toggle(cleanup); break;
+        case '1': toggle(srcshape); break;
+        case '2': toggle(trgshape); break;
+        case '3': toggle(evoshape); break;
+        case '4': toggle(hints); break;
+        case '5': toggle(diagram); break;
+        case '6': toggle(instruct); break;
+        case '7': toggle(normalz); break;
+        case '8': glEnable(GL_BLEND); break;
+        case '9': glDisable(GL_BLEND); break;
+        case 'A': roty += rotstep; break;
+        case 'B':
+            length += lengthstep;
+            updatetext();
+            break;
+        case 'C': zoomfactor += zoomstep; break;
+        case 'D': dumpdata(); break;
+        case 'F': toggle(mutants); break;
+        case 'G': toggle(cross); break;
+        case 'H': weighttolength(); break;
+        case 'I': nextpolygonmode(); break;
+        case 'J': weighttoangle(); break;
+        case 'K': setlights(true); break;
+        case 'L': setlights(false); break;
+        case 'N':
+            length -= lengthstep;
+            updatetext();
+            break;
+        case 'O': toggle(animation); break;
+        case 'P': toggle(rotation); break;
+        case 'Q': rotx += rotstep; break;
+        case 'R': randgeneration(); break;
+        case 'S': roty -= rotstep; break;
+        case 'T': nextgeneration(); break;
+        case 'U': lowermutation(); break;
+        case 'V': zoomfactor -= zoomstep; break;
+        case 'W': rotx -= rotstep; break;
+        case 'X': rotz -= rotstep; break;
+        case 'Y': raisemutation(); break;
+        case 'Z': rotz += rotstep; break;
+        default: break;
     }
 }
 
@@ -122,16 +128,9 @@ void keycommand(int code)
 int WndProc(const windowmessage& message)
 {
     switch (message.kind) {
-    case messagekind::close:
-        postquitmessage(0);
-        return 0;
-    case messagekind::keydown:
-        keycommand(message.code);
-        return 0;
-    case messagekind::resize:
-        followresize();
-        return 0;
-    default:
-        return defaultmessage(message);
+        case messagekind::close: postquitmessage(0); return 0;
+        case messagekind::keydown: keycommand(message.code); return 0;
+        case messagekind::resize: followresize(); return 0;
+        default: return defaultmessage(message);
     }
 }

@@ -42,8 +42,7 @@ CLI::Validator wholenumber(int low, int high)
             int value = 0;
             if (readwhole(text, low, high, value))
                 return std::string();
-            return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " +
-                   std::to_string(high);
+            return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
         },
         "");
 }
@@ -91,11 +90,14 @@ void declare(CLI::App& app, vieweroptions& options)
         ->each([&options](const std::string& text) { readsize(text, options.width, options.height); });
     app.add_option("--generations-per-frame", options.generationsperframe,
                    "generations to run after each frame while evolution is\n"
-                   "on (key O), 1 to " + std::to_string(maxgenerationsperframe) + " (default 1)")
+                   "on (key O), 1 to " +
+                       std::to_string(maxgenerationsperframe) + " (default 1)")
         ->type_name("N")
         ->check(wholenumber(1, maxgenerationsperframe));
     app.add_option("--seed")
-        ->description("seed of the random generator, 0 to 4294967295, to repeat\na session (default: the clock; printed at start)")
+        ->description(
+            "seed of the random generator, 0 to 4294967295, to repeat\na session (default: the clock; printed at "
+            "start)")
         ->type_name("N")
         ->check(seednumber())
         ->each([&options](const std::string& text) {
@@ -104,10 +106,10 @@ void declare(CLI::App& app, vieweroptions& options)
             options.seed = value;
         });
     app.add_option("--load", options.load,
-                   "open on a population file saved by formwright or\nformwright-evolve, with its settings (with --snapshot,\ndraw it)")
+                   "open on a population file saved by formwright or\nformwright-evolve, with its settings (with "
+                   "--snapshot,\ndraw it)")
         ->type_name("FILE");
-    app.add_option("--save-on-exit", options.saveonexit,
-                   "write the population file when the program closes")
+    app.add_option("--save-on-exit", options.saveonexit, "write the population file when the program closes")
         ->type_name("FILE");
     app.add_option("--snapshot", options.snapshot,
                    "draw one frame into FILE as PNG and exit, with no window\n"

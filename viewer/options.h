@@ -9,12 +9,12 @@
 #include <string>
 
 struct vieweroptions {
-    bool windowed = false;           // an ordinary window instead of the full screen
-    int width = 1024, height = 768;  // the ordinary window's drawing area
-    int generationsperframe = 1;     // while evolution runs
+    bool windowed = false;              // an ordinary window instead of the full screen
+    int width = 1024, height = 768;     // the ordinary window's drawing area
+    int generationsperframe = 1;        // while evolution runs
     std::optional<std::uint32_t> seed;  // unset: the clock, or a loaded run's random state
     std::string load, saveonexit;       // population files; empty: not asked for
-    std::string snapshot;            // a PNG to draw one frame into, with no window; empty: none
+    std::string snapshot;               // a PNG to draw one frame into, with no window; empty: none
     // The snapshot's size: a common desktop's, and the test servers' screen.
     int snapshotwidth = 1024, snapshotheight = 768;
 };

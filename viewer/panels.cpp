@@ -58,7 +58,10 @@ constexpr int instructionx = 30;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #endif
-void drawfixed(int x, int y, const char* line) { glDrawText(x, y, line); }
+void drawfixed(int x, int y, const char* line)
+{
+    glDrawText(x, y, line);
+}
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -91,10 +94,12 @@ int drawfitpanel(int x, int y, const char* title, const chrome& individual)
 
 void drawinstructions()
 {
-    if (!instruct) return;
+    if (!instruct)
+        return;
     glColor4f(0, 0, 0, 1);
     int y = firsty;
-    for (const char* line : instructions) drawfixed(instructionx, y += linestep, line);
+    for (const char* line : instructions)
+        drawfixed(instructionx, y += linestep, line);
 }
 
 void drawpanels()

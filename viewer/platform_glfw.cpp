@@ -89,18 +89,18 @@ int virtualkey(int key, const char* name)
     if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F24)
         return vk_f1 + (key - GLFW_KEY_F1);
     switch (key) {
-    case GLFW_KEY_ESCAPE: return vk_escape;
-    case GLFW_KEY_LEFT_SHIFT:
-    case GLFW_KEY_RIGHT_SHIFT: return vk_shift;
-    case GLFW_KEY_LEFT_CONTROL:
-    case GLFW_KEY_RIGHT_CONTROL: return vk_control;
-    case GLFW_KEY_LEFT_ALT:
-    case GLFW_KEY_RIGHT_ALT: return vk_menu;
-    case GLFW_KEY_LEFT: return vk_left;
-    case GLFW_KEY_UP: return vk_up;
-    case GLFW_KEY_RIGHT: return vk_right;
-    case GLFW_KEY_DOWN: return vk_down;
-    default: return vk_none;
+        case GLFW_KEY_ESCAPE: return vk_escape;
+        case GLFW_KEY_LEFT_SHIFT:
+        case GLFW_KEY_RIGHT_SHIFT: return vk_shift;
+        case GLFW_KEY_LEFT_CONTROL:
+        case GLFW_KEY_RIGHT_CONTROL: return vk_control;
+        case GLFW_KEY_LEFT_ALT:
+        case GLFW_KEY_RIGHT_ALT: return vk_menu;
+        case GLFW_KEY_LEFT: return vk_left;
+        case GLFW_KEY_UP: return vk_up;
+        case GLFW_KEY_RIGHT: return vk_right;
+        case GLFW_KEY_DOWN: return vk_down;
+        default: return vk_none;
     }
 }
 
@@ -163,8 +163,8 @@ bool openwindow(const screenrect& area, bool visible, windowstyle style)
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, "morphbreeder");
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "morphbreeder");
-    state.window = glfwCreateWindow(area.right - area.left, area.bottom - area.top, windowed ? windowtitle : "",
-                                    nullptr, nullptr);
+    state.window =
+        glfwCreateWindow(area.right - area.left, area.bottom - area.top, windowed ? windowtitle : "", nullptr, nullptr);
     if (!state.window) {
         const int code = state.lasterrorcode;
         const bool nocontext =

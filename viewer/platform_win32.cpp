@@ -76,23 +76,17 @@ bool takequeued(windowmessage& message)
 LRESULT CALLBACK windowprocedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
-    case WM_KEYDOWN:
-        enqueue(messagekind::keydown, static_cast<int>(wparam), hwnd, msg, wparam, lparam);
-        return 0;
-    case WM_SYSKEYDOWN:
-        enqueue(messagekind::syskeydown, static_cast<int>(wparam), hwnd, msg, wparam, lparam);
-        return 0;
-    case WM_CLOSE:
-        enqueue(messagekind::close, 0, hwnd, msg, wparam, lparam);
-        return 0;
-    case WM_SIZE:
-        if (windowed)
-            enqueue(messagekind::resize, 0, hwnd, msg, wparam, lparam);
-        return 0;
-    case WM_DESTROY:
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, msg, wparam, lparam);
+        case WM_KEYDOWN: enqueue(messagekind::keydown, static_cast<int>(wparam), hwnd, msg, wparam, lparam); return 0;
+        case WM_SYSKEYDOWN:
+            enqueue(messagekind::syskeydown, static_cast<int>(wparam), hwnd, msg, wparam, lparam);
+            return 0;
+        case WM_CLOSE: enqueue(messagekind::close, 0, hwnd, msg, wparam, lparam); return 0;
+        case WM_SIZE:
+            if (windowed)
+                enqueue(messagekind::resize, 0, hwnd, msg, wparam, lparam);
+            return 0;
+        case WM_DESTROY: return 0;
+        default: return DefWindowProcA(hwnd, msg, wparam, lparam);
     }
 }
 

@@ -13,9 +13,7 @@ void append(png_structp png, png_bytep data, png_size_t length)
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-void flush(png_structp)
-{
-}
+void flush(png_structp) {}
 
 }  // namespace
 

@@ -23,7 +23,7 @@ bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string
     }
     if (!options.load.empty())
         applypopulation(loaded);
-    seed = options.seed ? *options.seed
+    seed = options.seed           ? *options.seed
            : options.load.empty() ? static_cast<std::uint32_t>(std::time(nullptr))
                                   : loaded.seed;
     if (options.seed || options.load.empty())

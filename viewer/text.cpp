@@ -41,7 +41,8 @@ void drawcharacters(const char* text)
     }
     for (std::size_t i = 0; i < count; ++i) {
         const glyphbitmap& glyph = glyphs[static_cast<unsigned char>(text[i])];
-        if (glyph.advance != 0 || !glyph.rows.empty()) drawglyph(glyph);
+        if (glyph.advance != 0 || !glyph.rows.empty())
+            drawglyph(glyph);
     }
 }
 
@@ -83,14 +84,17 @@ void PositionText(int x, int y)
 
 void glDrawText(int x, int y, const char* fmt, ...)
 {
-    if (!fmt) return;
+    if (!fmt)
+        return;
     char text[256];
     va_list arguments;
     va_start(arguments, fmt);
     // Bounded: a longer text is cut at 255 characters instead of running past the buffer.
-    if (std::vsnprintf(text, sizeof text, fmt, arguments) < 0) text[0] = '\0';
+    if (std::vsnprintf(text, sizeof text, fmt, arguments) < 0)
+        text[0] = '\0';
     va_end(arguments);
-    if (g_TextObserver) g_TextObserver(x, y, text);
+    if (g_TextObserver)
+        g_TextObserver(x, y, text);
     PositionText(x, y);
     drawcharacters(text);
 }

@@ -5,14 +5,25 @@ change, in a private X server, with the helpers of probes.py.
 Usage: option_probes.py PROBE PROGRAM    (PROBE is one of the names in PROBES)
 """
 
-import os
 import subprocess
 import sys
 import tempfile
 import time
 
-from probes import (Failure, Program, check, connectedclient, generations, screenshot, shotdiffering, shotequal, stableshot,
-                    waitfor, TIMEOUT, WHITE)
+from probes import (
+    Failure,
+    Program,
+    check,
+    connectedclient,
+    generations,
+    screenshot,
+    shotdiffering,
+    shotequal,
+    stableshot,
+    waitfor,
+    TIMEOUT,
+    WHITE,
+)
 
 
 class ProgramWith(Program):
@@ -21,14 +32,14 @@ class ProgramWith(Program):
     def __init__(self, path, args):
         self.holder = waitfor(connectedclient, "a client to connect to the X server")
         self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
-        self.process = subprocess.Popen([path, *args], cwd=self.workdir, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(
+            [path, *args], cwd=self.workdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
         self.window = None
 
 
 def geometry(window):
-    return subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
-                          check=True).stdout
+    return subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True, check=True).stdout
 
 
 def darkpixels(image, box):
@@ -48,15 +59,20 @@ def probe_windowed(path):
     program = ProgramWith(path, ["--windowed", "640x480"])
     try:
         program.waitwindow()
-        props = subprocess.run(["xprop", "-id", program.window, "WM_CLASS", "WM_NAME", "WM_NORMAL_HINTS",
-                                "_MOTIF_WM_HINTS"], capture_output=True, text=True, check=True).stdout
+        props = subprocess.run(
+            ["xprop", "-id", program.window, "WM_CLASS", "WM_NAME", "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"],
+            capture_output=True,
+            text=True,
+            check=True,
+        ).stdout
         check('WM_CLASS(STRING) = "morphbreeder", "morphbreeder"' in props, "window class: " + props)
         check('WM_NAME(STRING) = "formwright"' in props, "window title: " + props)
         check("minimum size" not in props and "maximum size" not in props, "size hints fix the size: " + props)
         check("_MOTIF_WM_HINTS:  not found" in props, "the window asks for no decorations: " + props)
         check("Geometry: 640x480" in geometry(program.window), "window size: " + geometry(program.window))
-        shot = waitfor(lambda: (lambda s: s if s.getpixel((639, 479)) == WHITE else None)(screenshot()),
-                       "the first frame")
+        shot = waitfor(
+            lambda: (lambda s: s if s.getpixel((639, 479)) == WHITE else None)(screenshot()), "the first frame"
+        )
         check(shot.getpixel((700, 500)) != WHITE, "the frame is drawn outside the 640x480 window")
         check(darkpixels(shot, (440, 20, 640, 60)) > 20, "no panel text 200 pixels from the window's right")
 
@@ -65,6 +81,7 @@ def probe_windowed(path):
         def resized():
             shot = screenshot()
             return shot if shot.getpixel((899, 699)) == WHITE and darkpixels(shot, (700, 20, 900, 60)) > 20 else None
+
         shot = waitfor(resized, "the picture to fill the resized window, panels at its right")
         check(darkpixels(shot, (600, 20, 680, 60)) == 0, "panel text left where the narrower window had it")
         expectescapeexits(program)
@@ -91,6 +108,7 @@ def probe_generations(path):
 def layoutprobe(layout):
     """In the given layout, the key that types z rotates z: it turns the picture, and the
     key that types x turns it back exactly (any other command, or none, fails one of the two)."""
+
     def probe(path):
         subprocess.run(["setxkbmap", layout], check=True, timeout=TIMEOUT)
         program = ProgramWith(path, [])
@@ -107,6 +125,7 @@ def layoutprobe(layout):
             expectescapeexits(program)
         finally:
             program.finish()
+
     return probe
 
 

@@ -44,8 +44,9 @@ class Program:
         # and import calls must never leave the server empty as the program connects.
         self.holder = waitfor(connectedclient, "a client to connect to the X server")
         self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
-        self.process = subprocess.Popen([path], cwd=self.workdir, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(
+            [path], cwd=self.workdir, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
         self.window = None
 
     def finish(self):
@@ -88,6 +89,7 @@ def stableshot():
         agree = same(shot, previous[0])
         previous[0] = shot
         return shot if agree else None
+
     return waitfor(settled, "the picture to stop changing")
 
 
@@ -114,8 +116,10 @@ def expectbred(lines):
     """After one generation from the start the better half is unchanged and the worse half
     holds its children: generation 0 on the lines 0 to 400, 1 on 500 to 900."""
     for index, generation in generations(lines):
-        check(generation == (1 if index >= 500 else 0),
-              "record %d has generation %d after one generation" % (index, generation))
+        check(
+            generation == (1 if index >= 500 else 0),
+            "record %d has generation %d after one generation" % (index, generation),
+        )
 
 
 def expectunbred(lines):
@@ -152,12 +156,14 @@ def probe_close(program, wm_close):
 
 def probe_window(program, _):
     program.waitfirstframe()
-    props = subprocess.run(["xprop", "-id", program.window, "WM_CLASS", "WM_NAME"],
-                           capture_output=True, text=True, check=True).stdout
+    props = subprocess.run(
+        ["xprop", "-id", program.window, "WM_CLASS", "WM_NAME"], capture_output=True, text=True, check=True
+    ).stdout
     check('WM_CLASS(STRING) = "morphbreeder", "morphbreeder"' in props, "window class: " + props)
     check('WM_NAME(STRING) = \n' in props or 'WM_NAME(STRING) = ""' in props, "window title: " + props)
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", program.window],
-                              capture_output=True, text=True, check=True).stdout
+    geometry = subprocess.run(
+        ["xdotool", "getwindowgeometry", program.window], capture_output=True, text=True, check=True
+    ).stdout
     check("Position: 0,0" in geometry and "Geometry: 1024x768" in geometry, "window placement: " + geometry)
 
 
@@ -252,8 +258,10 @@ def probe_nogl(path):
 def expectstartfailure(run, word):
     lines = run.stderr.splitlines()
     check(run.returncode == 1, "exit code %d, not 1" % run.returncode)
-    check(len(lines) == 1 and lines[0].startswith("formwright: ") and word in lines[0],
-          "stderr is not one line naming the %s: %r" % (word, run.stderr))
+    check(
+        len(lines) == 1 and lines[0].startswith("formwright: ") and word in lines[0],
+        "stderr is not one line naming the %s: %r" % (word, run.stderr),
+    )
 
 
 STARTFAILURES = {
@@ -264,8 +272,7 @@ STARTFAILURES = {
 
 def main(argv):
     if len(argv) != 4 or argv[1] not in list(PROBES) + list(STARTFAILURES):
-        print("usage: probes.py {%s} PROGRAM WM_CLOSE" % "|".join(list(PROBES) + list(STARTFAILURES)),
-              file=sys.stderr)
+        print("usage: probes.py {%s} PROGRAM WM_CLOSE" % "|".join(list(PROBES) + list(STARTFAILURES)), file=sys.stderr)
         return 2
     name, path, wm_close = argv[1:]
     try:

@@ -8,7 +8,6 @@ Usage: runs.py PROBE PROGRAM EVOLVE    (PROBE is one of the names in PROBES)
 
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -25,8 +24,9 @@ class Session(probes.Program):
     def __init__(self, path, args):
         self.holder = probes.waitfor(probes.connectedclient, "a client to connect to the X server")
         self.workdir = tempfile.mkdtemp(prefix="formwright-e2e-")
-        self.process = subprocess.Popen([path] + args, cwd=self.workdir,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(
+            [path] + args, cwd=self.workdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
         self.window = None
 
     def quit(self):
@@ -51,8 +51,12 @@ def savedrun(evolve, work, changes=None):
     """A population file bred by the tool, turned still (no automatic turn) and changed
     as asked, so that the window's picture holds."""
     bred = os.path.join(work, "bred.pop")
-    subprocess.run([evolve, "-s", "11", "-r", "-g", "37", "--mutation", "70", "--offset", "0.13", "--save", bred],
-                   check=True, capture_output=True, timeout=probes.TIMEOUT)
+    subprocess.run(
+        [evolve, "-s", "11", "-r", "-g", "37", "--mutation", "70", "--offset", "0.13", "--save", bred],
+        check=True,
+        capture_output=True,
+        timeout=probes.TIMEOUT,
+    )
     doc = readjson(bred)
     doc["settings"]["rotation"] = False
     for key, value in (changes or {}).items():
@@ -92,8 +96,9 @@ def probe_loadbreed(path, evolve, work):
     start = savedrun(evolve, work)
     window, tool = os.path.join(work, "window.pop"), os.path.join(work, "tool.pop")
     run(path, ["--load", start, "--save-on-exit", window], keys=("t",))
-    subprocess.run([evolve, "--load", start, "-g", "1", "--save", tool], check=True, capture_output=True,
-                   timeout=probes.TIMEOUT)
+    subprocess.run(
+        [evolve, "--load", start, "-g", "1", "--save", tool], check=True, capture_output=True, timeout=probes.TIMEOUT
+    )
     saved = readjson(window)
     check(saved["iterations"] == 38, "the window saved iteration %d after one key T" % saved["iterations"])
     check(saved == readjson(tool), "a generation bred by key T differs from one bred by the tool")

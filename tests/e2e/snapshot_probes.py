@@ -28,8 +28,9 @@ def nodisplay():
 
 def snapshot(program, workdir, *arguments):
     """Runs the program with no display; returns (exit code, stderr lines)."""
-    run = subprocess.run([program, *arguments], cwd=workdir, env=nodisplay(), capture_output=True, text=True,
-                         timeout=TIMEOUT)
+    run = subprocess.run(
+        [program, *arguments], cwd=workdir, env=nodisplay(), capture_output=True, text=True, timeout=TIMEOUT
+    )
     return run.returncode, run.stderr.splitlines()
 
 
@@ -75,8 +76,10 @@ def probe_sizes(program, _, __, workdir):
     # the narrower one with more beside it.
     small = picture(os.path.join(workdir, "640x480.png")).convert("RGB")
     large = picture(os.path.join(workdir, "1600x1200.png")).convert("RGB")
-    check(ImageChops.difference(small, large.crop((0, 0, 640, 480))).getbbox() is not None,
-          "the 1600x1200 picture starts with the 640x480 one")
+    check(
+        ImageChops.difference(small, large.crop((0, 0, 640, 480))).getbbox() is not None,
+        "the 1600x1200 picture starts with the 640x480 one",
+    )
 
 
 def probe_errors(program, _, __, workdir):
@@ -102,8 +105,10 @@ def probe_errors(program, _, __, workdir):
     for arguments, word in cases:
         code, errors = snapshot(program, workdir, *arguments)
         check(code == 2, "%s: exit code %d, not 2" % (arguments, code))
-        check(len(errors) == 1 and errors[0].startswith("formwright: ") and word in errors[0],
-              "%s: stderr is not one line naming %s: %s" % (arguments, word, errors))
+        check(
+            len(errors) == 1 and errors[0].startswith("formwright: ") and word in errors[0],
+            "%s: stderr is not one line naming %s: %s" % (arguments, word, errors),
+        )
     check(sorted(os.listdir(workdir)) == ["folder"], "files left behind: %s" % os.listdir(workdir))
 
 
@@ -113,8 +118,10 @@ def windowshot(showframes, *arguments):
     window = subprocess.Popen([showframes, *arguments], stdout=subprocess.PIPE, text=True)
     try:
         check(window.stdout.readline().strip() == "shown", "the window did not show its frames")
-        return waitfor(lambda: (lambda shot: shot if shot.getpixel((0, 0)) == WHITE else None)(screenshot()),
-                       "the frame on the screen")
+        return waitfor(
+            lambda: (lambda shot: shot if shot.getpixel((0, 0)) == WHITE else None)(screenshot()),
+            "the frame on the screen",
+        )
     finally:
         window.kill()
         window.wait()
@@ -149,8 +156,12 @@ def probe_loaded(program, showframes, evolve, workdir):
     GL's current normal, which is GL's initial one in the first frame and the last one the
     scene gave in every frame after it."""
     saved = os.path.join(workdir, "run.json")
-    result = subprocess.run([evolve, "--seed", "3", "--randomize", "--generations", "200", "--save", saved],
-                            capture_output=True, text=True, timeout=TIMEOUT)
+    result = subprocess.run(
+        [evolve, "--seed", "3", "--randomize", "--generations", "200", "--save", saved],
+        capture_output=True,
+        text=True,
+        timeout=TIMEOUT,
+    )
     check(result.returncode == 0, "formwright-evolve: " + result.stderr)
     with open(saved) as file:
         run = json.load(file)
@@ -163,8 +174,10 @@ def probe_loaded(program, showframes, evolve, workdir):
     box, count = differences(drawn, windowshot(showframes, "1", saved))
     check(box is None, "%d pixels differ from the window's first frame, within %s" % (count, box))
     box, count = differences(drawn, windowshot(showframes, "3", saved))
-    check(box is not None and box[1] >= DIAGRAM_TOP,
-          "the window's third frame differs outside the diagram: %d pixels within %s" % (count, box))
+    check(
+        box is not None and box[1] >= DIAGRAM_TOP,
+        "the window's third frame differs outside the diagram: %d pixels within %s" % (count, box),
+    )
 
 
 PROBES = {

@@ -67,8 +67,9 @@ class Program:
         return range(math.floor(self.started), math.floor(self.shown) + 1)
 
     def keys(self, *names):
-        subprocess.run(["xdotool", "mousemove", "512", "384", "key", "--delay", "30", *names], check=True,
-                       timeout=harness.TIMEOUT)
+        subprocess.run(
+            ["xdotool", "mousemove", "512", "384", "key", "--delay", "30", *names], check=True, timeout=harness.TIMEOUT
+        )
 
     def exitcode(self):
         return harness.exitcode(self.process)
@@ -113,8 +114,9 @@ def valuestart(columns):
 
 
 def probe_window(program, findwindow):
-    geometry = dict(line.split("=", 1) for line in run("xdotool", "getwindowgeometry", "--shell",
-                                                        program.window).stdout.split())
+    geometry = dict(
+        line.split("=", 1) for line in run("xdotool", "getwindowgeometry", "--shell", program.window).stdout.split()
+    )
     where = (geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"])
     check(where == ("0", "0", "1024", "768"), "the window is at %s, not over the whole screen" % (where,))
     title = run("xdotool", "getwindowname", program.window).stdout.rstrip("\n")
@@ -129,8 +131,10 @@ def probe_class(program, findwindow):
     style = int(facts["style"], 16) & ~WS_CLIPSIBLINGS
     check(style == POPUPWINDOW_VISIBLE, "the window's style is %#x, not %#x" % (style, POPUPWINDOW_VISIBLE))
     check(int(facts["exstyle"], 16) & WS_EX_TOPMOST, "the window is not top-most")
-    check(facts["window"] == facts["desktop"] == "0 0 1024 768",
-          "the window is %s on a desktop %s" % (facts["window"], facts["desktop"]))
+    check(
+        facts["window"] == facts["desktop"] == "0 0 1024 768",
+        "the window is %s on a desktop %s" % (facts["window"], facts["desktop"]),
+    )
     # The thin border of a pop-up window is a pixel wide on each side.
     check(facts["client"] == "1022 766", "the client area is %s" % facts["client"])
 
@@ -150,20 +154,28 @@ def probe_text(program, findwindow):
     starts = [valuestart(c) for c in columns[1:]]
     check(None not in starts, "a value touches its label: %s" % starts)
     check(max(starts) - min(starts) <= 2, "the values start at columns %s" % starts)
-    check(min(starts) - min(lefts) >= 15 * 5, "the values start %d pixels right of the labels"
-          % (min(starts) - min(lefts)))
+    check(
+        min(starts) - min(lefts) >= 15 * 5,
+        "the values start %d pixels right of the labels" % (min(starts) - min(lefts)),
+    )
     return shot, bands
 
 
 def probe_nogl(program_path):
     """In an X server without GLX no pixel format supports OpenGL."""
     with harness.display_without_glx() as display:
-        ended = subprocess.run(["wine", program_path], env=dict(os.environ, DISPLAY=display), capture_output=True,
-                               text=True, timeout=harness.TIMEOUT)
+        ended = subprocess.run(
+            ["wine", program_path],
+            env=dict(os.environ, DISPLAY=display),
+            capture_output=True,
+            text=True,
+            timeout=harness.TIMEOUT,
+        )
     lines = [line for line in ended.stderr.splitlines() if line.startswith("formwright:")]
     check(ended.returncode == 1, "without GLX the program exited with code %d" % ended.returncode)
-    check(lines == ["formwright: no OpenGL pixel format for the window"],
-          "without GLX the program said %r" % ended.stderr)
+    check(
+        lines == ["formwright: no OpenGL pixel format for the window"], "without GLX the program said %r" % ended.stderr
+    )
 
 
 def readdump(path):
@@ -174,8 +186,12 @@ def readdump(path):
 def reference(evolve, seed, generations):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "ga.txt")
-        subprocess.run([evolve, "--seed", str(seed), "--randomize", "--generations", str(generations),
-                        "--dump", path], check=True, capture_output=True, timeout=harness.TIMEOUT)
+        subprocess.run(
+            [evolve, "--seed", str(seed), "--randomize", "--generations", str(generations), "--dump", path],
+            check=True,
+            capture_output=True,
+            timeout=harness.TIMEOUT,
+        )
         return readdump(path)
 
 
@@ -194,8 +210,10 @@ def probe_dump(program, evolve, dumppath):
     program.keys("r", "t", "d")
     text = waitdump(dumppath)
     matching = [s for s in program.seeds() if text.replace(b"\r\n", b"\n") == reference(evolve, s, 1)]
-    check(len(matching) == 1, "%d of the seeds %s give the dump the program wrote"
-          % (len(matching), list(program.seeds())))
+    check(
+        len(matching) == 1,
+        "%d of the seeds %s give the dump the program wrote" % (len(matching), list(program.seeds())),
+    )
     checkdump(text, reference(evolve, matching[0], 1))
     return matching[0], text
 
@@ -215,10 +233,12 @@ def probe_iterations(panel):
 
     def settled():
         now = Screenshot()
-        changed[:] = [any(shot.ink(x, y) != now.ink(x, y) for x in range(PANEL_LEFT, PANEL_RIGHT)
-                          for y in range(*band))
-                      for band in bands]
+        changed[:] = [
+            any(shot.ink(x, y) != now.ink(x, y) for x in range(PANEL_LEFT, PANEL_RIGHT) for y in range(*band))
+            for band in bands
+        ]
         return changed == expected
+
     try:
         waitfor(settled, "the iterations line to change", pause=0.5)
     except Failure:
@@ -280,8 +300,10 @@ def one_run(results, program_path, findwindow, evolve, dumppath):
 def closings(results, program_path, wm_close):
     """A window manager's close request, and the system's close key, which reaches the
     program as a system key that it gives to the default handling; a run each."""
-    ways = [("close request exits 0", lambda program: harness.sendclose(wm_close, program.window)),
-            ("alt+f4 exits 0", lambda program: program.keys("alt+F4"))]
+    ways = [
+        ("close request exits 0", lambda program: harness.sendclose(wm_close, program.window)),
+        ("alt+f4 exits 0", lambda program: program.keys("alt+F4")),
+    ]
     for name, closing in ways:
         program = Program(program_path)
 
@@ -290,6 +312,7 @@ def closings(results, program_path, wm_close):
             closing(program)
             code = program.exitcode()
             check(code == 0, "the program ended with code %d" % code)
+
         try:
             results.probe(name, closed)
         finally:

@@ -24,9 +24,10 @@ populationfigures currentfigures()
 
 void writehistoryheader(std::FILE* file)
 {
-    std::fputs("generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
-               "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations\n",
-               file);
+    std::fputs(
+        "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
+        "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations\n",
+        file);
 }
 
 void writehistoryrow(std::FILE* file)

@@ -141,8 +141,7 @@ void exchangemigrants(int count, chrome* arrivals)
     MPI_Request requests[2];
     check(MPI_Irecv(arrivals, bytes, MPI_BYTE, (rank + ranks - 1) % ranks, 0, MPI_COMM_WORLD, &requests[0]),
           "receiving migrants");
-    check(MPI_Isend(chromes, bytes, MPI_BYTE, (rank + 1) % ranks, 0, MPI_COMM_WORLD, &requests[1]),
-          "sending migrants");
+    check(MPI_Isend(chromes, bytes, MPI_BYTE, (rank + 1) % ranks, 0, MPI_COMM_WORLD, &requests[1]), "sending migrants");
     wait(requests[0], "receiving migrants");
     wait(requests[1], "sending migrants");
 }

@@ -79,7 +79,8 @@ void writeobj(std::FILE* file, const objheader& header, bool all)
 {
     std::fprintf(file, "# formwright-evolve %s: best individual after %d generations from seed %u (generation %d)\n",
                  formwrightversion, header.generations, header.seed, iterations);
-    std::fprintf(file, "# settings: offset %.17g mutation %d angle-factor %.17g length-factor %.17g cross %s mutate %s\n",
+    std::fprintf(file,
+                 "# settings: offset %.17g mutation %d angle-factor %.17g length-factor %.17g cross %s mutate %s\n",
                  length, mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
     std::fputs("# faces keep the program's corner order; vn is the right-hand-rule normal of it\n", file);
     objcounts counts;

@@ -43,15 +43,14 @@ bool readinteger(const char* option, const std::string& text, long long low, lon
         return false;
     }
     if (error == std::errc::result_out_of_range || value < low || value > high) {
-        message = std::string(option) + ": " + text + " is outside " + std::to_string(low) + " to " +
-                  std::to_string(high);
+        message =
+            std::string(option) + ": " + text + " is outside " + std::to_string(low) + " to " + std::to_string(high);
         return false;
     }
     return true;
 }
 
-bool readreal(const char* option, const std::string& text, double low, double high, double& value,
-              std::string& message)
+bool readreal(const char* option, const std::string& text, double low, double high, double& value, std::string& message)
 {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -140,18 +139,28 @@ bool checkextras(const std::vector<std::string>& extras, std::string& message)
 
 bool checkvaluesgiven(const CLI::App& app, const rawoptions& raw, std::string& message)
 {
-    const std::pair<const char*, const std::string*> values[] = {
-        {"--generations", &raw.generations}, {"--seed", &raw.seed},
-        {"--offset", &raw.offset},           {"--mutation", &raw.mutation},
-        {"--angle-factor", &raw.anglefactor}, {"--cross", &raw.cross},
-        {"--mutate", &raw.mutate},           {"--threads", &raw.threads},
-        {"--dump", &raw.dump},               {"--history", &raw.history},
-        {"--obj", &raw.obj},                 {"--summary", &raw.summary},
-        {"--save", &raw.save},               {"--load", &raw.load},
-        {"--checkpoint", &raw.checkpoint},   {"--checkpoint-every", &raw.checkpointevery},
-        {"--history-every", &raw.historyevery}, {"--length-factor", &raw.lengthfactor},
-        {"--plot", &raw.plot},               {"--plot-size", &raw.plotsize},
-        {"--migrate-every", &raw.migrateevery}, {"--migrants", &raw.migrants}};
+    const std::pair<const char*, const std::string*> values[] = {{"--generations", &raw.generations},
+                                                                 {"--seed", &raw.seed},
+                                                                 {"--offset", &raw.offset},
+                                                                 {"--mutation", &raw.mutation},
+                                                                 {"--angle-factor", &raw.anglefactor},
+                                                                 {"--cross", &raw.cross},
+                                                                 {"--mutate", &raw.mutate},
+                                                                 {"--threads", &raw.threads},
+                                                                 {"--dump", &raw.dump},
+                                                                 {"--history", &raw.history},
+                                                                 {"--obj", &raw.obj},
+                                                                 {"--summary", &raw.summary},
+                                                                 {"--save", &raw.save},
+                                                                 {"--load", &raw.load},
+                                                                 {"--checkpoint", &raw.checkpoint},
+                                                                 {"--checkpoint-every", &raw.checkpointevery},
+                                                                 {"--history-every", &raw.historyevery},
+                                                                 {"--length-factor", &raw.lengthfactor},
+                                                                 {"--plot", &raw.plot},
+                                                                 {"--plot-size", &raw.plotsize},
+                                                                 {"--migrate-every", &raw.migrateevery},
+                                                                 {"--migrants", &raw.migrants}};
     for (const auto& [option, text] : values)
         if (app.count(option) > 0 && text->empty()) {
             message = std::string(option) + ": needs a value";
@@ -334,9 +343,8 @@ parseresult parseoptions(int argc, const char* const* argv, evolveoptions& optio
         message = std::string("unexpected argument '") + argv[end + 1] + "'";
         return parseresult::bad;
     }
-    if (!checkvaluesgiven(app, raw, message) ||
-        !convertrun(app, raw, options, message) || !convertsettings(app, raw, options, message) ||
-        !convertislands(app, raw, options, message))
+    if (!checkvaluesgiven(app, raw, message) || !convertrun(app, raw, options, message) ||
+        !convertsettings(app, raw, options, message) || !convertislands(app, raw, options, message))
         return parseresult::bad;
     return parseresult::run;
 }

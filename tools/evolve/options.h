@@ -18,13 +18,13 @@ struct evolveoptions {
     std::optional<int> mutation;
     std::optional<double> anglefactor;
     std::optional<double> lengthfactor;
-    std::optional<bool> cross;    // true "swap", false "blend"
-    std::optional<bool> mutants;  // true "simple", false "depth"
-    int threads = 1;  // as the window program evaluates
+    std::optional<bool> cross;                                        // true "swap", false "blend"
+    std::optional<bool> mutants;                                      // true "simple", false "depth"
+    int threads = 1;                                                  // as the window program evaluates
     std::string dump, history, obj, summary, save, checkpoint, plot;  // empty: not asked for
-    std::string load;  // empty: start from the start-up state
+    std::string load;                                                 // empty: start from the start-up state
     bool objall = false;
-    int historyevery = 1;     // keep the rows of generations that are multiples of it
+    int historyevery = 1;  // keep the rows of generations that are multiples of it
     int checkpointevery = 1000;
     int plotwidth = 1200, plotheight = 800;
     // One island per MPI rank; migrants go round the ring every migrateevery generations.

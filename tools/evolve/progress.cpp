@@ -11,7 +11,10 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
-static bool stderristerminal() { return _isatty(2) != 0; }
+static bool stderristerminal()
+{
+    return _isatty(2) != 0;
+}
 static int terminalwidth()
 {
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -22,7 +25,10 @@ static int terminalwidth()
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
-static bool stderristerminal() { return isatty(2) != 0; }
+static bool stderristerminal()
+{
+    return isatty(2) != 0;
+}
 static int terminalwidth()
 {
     winsize size{};

@@ -230,11 +230,13 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
     if (run.history.file && !commitwhole(run.history, why))
         failures.push_back("--history: " + why);
     const objheader header{run.seed, run.done};
-    writeoutput("--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
+    writeoutput(
+        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
     if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
         failures.push_back("--save: " + why);
     const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
-    writeoutput("--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
+    writeoutput(
+        "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
     if (!options.plot.empty())
         writeplot(options, run, failures);
     return failures;

@@ -14,12 +14,12 @@
 
 struct evolverun {
     std::uint32_t seed = 0;
-    savedrun loaded;       // the --load file, checked before the work starts
-    wholefile history;     // open while the generations run, when asked for
-    int started = 0;       // the iteration count the run started from
-    int done = 0;          // generations completed
-    int interrupted = 0;   // the signal that stopped the run early, or 0
-    double seconds = 0.0;  // time the generations took
+    savedrun loaded;                    // the --load file, checked before the work starts
+    wholefile history;                  // open while the generations run, when asked for
+    int started = 0;                    // the iteration count the run started from
+    int done = 0;                       // generations completed
+    int interrupted = 0;                // the signal that stopped the run early, or 0
+    double seconds = 0.0;               // time the generations took
     std::vector<std::string> failures;  // checkpoints that could not be written
     plotseries plot;                    // fed while the generations run, when a plot is asked for
 };
@@ -30,7 +30,8 @@ bool checkoutputs(const evolveoptions& options, std::string& message);
 
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked
-// whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option at fault.
+// whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option
+// at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
 // From the start-up state, so that a run is the same in a fresh process or after another:

@@ -17,7 +17,8 @@ bool cannotmove(const evolveoptions& options)
 void warnifstuck(const evolveoptions& options)
 {
     if (cannotmove(options))
-        std::fputs("formwright-evolve: the population starts all zero and these operators cannot move it; "
-                   "add --randomize, or --mutate depth with --mutation above 0\n",
-                   stderr);
+        std::fputs(
+            "formwright-evolve: the population starts all zero and these operators cannot move it; "
+            "add --randomize, or --mutate depth with --mutation above 0\n",
+            stderr);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test; then builds
+# Installs what is missing, checks the formatting, builds with warnings as errors, runs
+# every test; then builds
 # again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there;
 # then the engine tests once more with ThreadSanitizer.
 set -euo pipefail
@@ -7,6 +8,9 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh test
 jobs=$(nproc)
+
+# Formatting first: it takes seconds and names each file that is not formatted.
+scripts/format.sh --check
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
   -DFORMWRIGHT_TESTS=ON -DFORMWRIGHT_BENCH=ON

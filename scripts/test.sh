@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds with warnings as errors, runs
-# every test; then builds
-# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there;
-# then the engine tests once more with ThreadSanitizer.
+# every test; then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test there; then the engine tests once more with ThreadSanitizer; then the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -4,7 +4,9 @@ manager's close request, and an X server of its own without GLX."""
 
 import contextlib
 import io
+import os
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -112,3 +114,19 @@ def display_without_glx():
         finally:
             server.terminate()
             server.wait()
+
+
+def probemain(argv, names, operands, run):
+    """The command line every probe program has, `SCRIPT PROBE OPERANDS...`: calls
+    run(probe, operands) and returns the exit status, 0 passed, 1 failed, 2 misused."""
+    if len(argv) != 2 + len(operands) or argv[1] not in names:
+        script = os.path.basename(argv[0])
+        print("usage: %s {%s} %s" % (script, "|".join(names), " ".join(operands)), file=sys.stderr)
+        return 2
+    try:
+        run(argv[1], argv[2:])
+    except Failure as failure:
+        print("FAIL %s: %s" % (argv[1], failure), file=sys.stderr)
+        return 1
+    print("ok %s" % argv[1])
+    return 0

@@ -10,8 +10,8 @@ import sys
 import tempfile
 import time
 
+from harness import probemain
 from probes import (
-    Failure,
     Program,
     check,
     connectedclient,
@@ -138,16 +138,7 @@ PROBES = {
 
 
 def main(argv):
-    if len(argv) != 3 or argv[1] not in PROBES:
-        print("usage: option_probes.py {%s} PROGRAM" % "|".join(PROBES), file=sys.stderr)
-        return 2
-    try:
-        PROBES[argv[1]](argv[2])
-    except Failure as failure:
-        print("FAIL %s: %s" % (argv[1], failure), file=sys.stderr)
-        return 1
-    print("PASS " + argv[1])
-    return 0
+    return probemain(argv, PROBES, ["PROGRAM"], lambda name, operands: PROBES[name](*operands))
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches when tests
 from PIL import ImageChops  # noqa: E402
 
 import harness  # noqa: E402
-from harness import TIMEOUT, Failure, check, screenshot, waitfor  # noqa: E402,F401
+from harness import TIMEOUT, Failure, check, probemain, screenshot, waitfor  # noqa: E402,F401
 
 WHITE = (255, 255, 255)
 
@@ -270,25 +270,20 @@ STARTFAILURES = {
 }
 
 
-def main(argv):
-    if len(argv) != 4 or argv[1] not in list(PROBES) + list(STARTFAILURES):
-        print("usage: probes.py {%s} PROGRAM WM_CLOSE" % "|".join(list(PROBES) + list(STARTFAILURES)), file=sys.stderr)
-        return 2
-    name, path, wm_close = argv[1:]
+def runprobe(name, operands):
+    path, wm_close = operands
+    if name in STARTFAILURES:
+        STARTFAILURES[name](path)
+        return
+    program = Program(path)
     try:
-        if name in STARTFAILURES:
-            STARTFAILURES[name](path)
-        else:
-            program = Program(path)
-            try:
-                PROBES[name](program, wm_close)
-            finally:
-                program.finish()
-    except Failure as failure:
-        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
-        return 1
-    print("ok %s" % name)
-    return 0
+        PROBES[name](program, wm_close)
+    finally:
+        program.finish()
+
+
+def main(argv):
+    return probemain(argv, list(PROBES) + list(STARTFAILURES), ["PROGRAM", "WM_CLOSE"], runprobe)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import tempfile
 from PIL import ImageChops
 
 import probes
+from harness import probemain
 from probes import Failure, check
 
 
@@ -128,19 +129,13 @@ def probe_panels(path, evolve, work):
 PROBES = {"loadsave": probe_loadsave, "loadbreed": probe_loadbreed, "panels": probe_panels}
 
 
+def runprobe(name, operands):
+    with tempfile.TemporaryDirectory() as work:
+        PROBES[name](*operands, work)
+
+
 def main(argv):
-    if len(argv) != 4 or argv[1] not in PROBES:
-        print("usage: runs.py {%s} PROGRAM EVOLVE" % "|".join(PROBES), file=sys.stderr)
-        return 2
-    name, path, evolve = argv[1:]
-    try:
-        with tempfile.TemporaryDirectory() as work:
-            PROBES[name](path, evolve, work)
-    except Failure as failure:
-        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
-        return 1
-    print("ok %s" % name)
-    return 0
+    return probemain(argv, PROBES, ["PROGRAM", "EVOLVE"], runprobe)
 
 
 if __name__ == "__main__":

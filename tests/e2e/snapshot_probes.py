@@ -8,7 +8,6 @@ Usage: snapshot_probes.py PROBE PROGRAM SHOWFRAMES EVOLVE    (PROBE is one of th
 import io
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,7 +15,8 @@ import tempfile
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from probes import TIMEOUT, WHITE, Failure, check, connectedclient, screenshot, waitfor  # noqa: E402
+from harness import probemain  # noqa: E402
+from probes import TIMEOUT, WHITE, check, connectedclient, screenshot, waitfor  # noqa: E402
 
 # Everything that could lead a program to a display or a window system.
 DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")
@@ -189,21 +189,13 @@ PROBES = {
 }
 
 
+def runprobe(name, operands):
+    with tempfile.TemporaryDirectory(prefix="formwright-snapshot-") as workdir:
+        PROBES[name](*operands, workdir)
+
+
 def main(argv):
-    if len(argv) != 5 or argv[1] not in PROBES:
-        print("usage: snapshot_probes.py {%s} PROGRAM SHOWFRAMES EVOLVE" % "|".join(PROBES), file=sys.stderr)
-        return 2
-    name, program, showframes, evolve = argv[1:]
-    workdir = tempfile.mkdtemp(prefix="formwright-snapshot-")
-    try:
-        PROBES[name](program, showframes, evolve, workdir)
-    except Failure as failure:
-        print("FAIL %s: %s" % (name, failure), file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print("ok %s" % name)
-    return 0
+    return probemain(argv, PROBES, ["PROGRAM", "SHOWFRAMES", "EVOLVE"], runprobe)
 
 
 if __name__ == "__main__":

@@ -96,7 +96,7 @@ void declare(CLI::App& app, vieweroptions& options)
         ->check(wholenumber(1, maxgenerationsperframe));
     app.add_option("--seed")
         ->description(
-            "seed of the random generator, 0 to 4294967295, to repeat\na session (default: the clock; printed at "
+            "seed of the random generator, 0 to 4294967295, to\nrepeat a session (default: the clock; printed at "
             "start)")
         ->type_name("N")
         ->check(seednumber())
@@ -112,8 +112,8 @@ void declare(CLI::App& app, vieweroptions& options)
     app.add_option("--save-on-exit", options.saveonexit, "write the population file when the program closes")
         ->type_name("FILE");
     app.add_option("--snapshot", options.snapshot,
-                   "draw one frame into FILE as PNG and exit, with no window\n"
-                   "and no display needed (offscreen, on EGL)")
+                   "draw one frame into FILE as PNG and exit, with no\n"
+                   "window and no display needed (offscreen, on EGL)")
         ->type_name("FILE");
     app.add_option("--size")
         ->description("the snapshot's size (default " + std::to_string(options.snapshotwidth) + "x" +

@@ -111,9 +111,9 @@ static const char* const usagetext =
     "the end one summary line on stdout with the seed, which repeats the run when\n"
     "given to --seed. Errors: one line on stderr.\n"
     "Exit status: 0 done, 1 an output could not be written (or the islands lost\n"
-    "contact), 2 bad command line, a\n"
-    "bad --load file or an output file that cannot be written (nothing was run), 128 + the signal's\n"
-    "number after an interrupt (130 for SIGINT, 143 for SIGTERM).\n";
+    "contact), 2 bad command line, a bad --load file or an output file that cannot\n"
+    "be written (nothing was run), 128 + the signal's number after an interrupt\n"
+    "(130 for SIGINT, 143 for SIGTERM).\n";
 
 void printusage(std::FILE* out)
 {

@@ -6,7 +6,9 @@ set -euo pipefail
 
 fdfile=$(mktemp)
 exec 3>"$fdfile"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ardelay 500 -arinterval 30 >/dev/null 2>&1 &
+# Keys repeat only when held for 30 s: on a loaded machine a synthetic key's press and
+# release can lie far apart, and a repeat would run a toggling command twice.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ardelay 30000 -arinterval 30 >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$fdfile"' EXIT
 

@@ -223,8 +223,10 @@ def probe_orange(program, _):
     # At start the best fit coincides with the source, which hides it in the depth test.
     check(orangecount(start) < 50, "%d orange pixels before the population is randomized" % orangecount(start))
     program.keys("r")
-    randomized = shotdiffering(start, "R to change the scene")
-    count = orangecount(randomized)
+    shotdiffering(start, "R to change the scene")
+    # The first picture that differs may be caught while a frame is still being put on
+    # the screen; the settled one is whole.
+    count = orangecount(stableshot())
     check(count > 2000, "only %d orange pixels after R" % count)
 
 

@@ -185,27 +185,27 @@ void readsettings(const json& s, savedrun& run)
              "settings");
     const auto real = [&](const char* name, double& into) { into = realof(field(s, name), name); };
     const auto flag = [&](const char* name, bool& into) { into = flagof(field(s, name), name); };
-    real("length", run.length);
-    run.mutation = static_cast<int>(wholeof(field(s, "mutation"), "mutation", 0, 100));
-    real("factor_angle", run.factor_angle);
-    real("factor_length", run.factor_length);
-    flag("cross", run.cross);
-    flag("mutants", run.mutants);
-    flag("animation", run.animation);
-    real("zoomfactor", run.zoomfactor);
-    real("rotx", run.rotx);
-    real("roty", run.roty);
-    real("rotz", run.rotz);
-    flag("rotation", run.rotation);
-    run.rendermode = static_cast<int>(wholeof(field(s, "rendermode"), "rendermode", INT_MIN, INT_MAX));
-    flag("srcshape", run.srcshape);
-    flag("trgshape", run.trgshape);
-    flag("evoshape", run.evoshape);
-    flag("hints", run.hints);
-    flag("diagram", run.diagram);
-    flag("instruct", run.instruct);
-    flag("normalz", run.normalz);
-    flag("cleanup", run.cleanup);
+    real("length", run.settings.length);
+    run.settings.mutation = static_cast<int>(wholeof(field(s, "mutation"), "mutation", 0, 100));
+    real("factor_angle", run.settings.factor_angle);
+    real("factor_length", run.settings.factor_length);
+    flag("cross", run.settings.cross);
+    flag("mutants", run.settings.mutants);
+    flag("animation", run.settings.animation);
+    real("zoomfactor", run.settings.zoomfactor);
+    real("rotx", run.settings.rotx);
+    real("roty", run.settings.roty);
+    real("rotz", run.settings.rotz);
+    flag("rotation", run.settings.rotation);
+    run.settings.rendermode = static_cast<int>(wholeof(field(s, "rendermode"), "rendermode", INT_MIN, INT_MAX));
+    flag("srcshape", run.settings.srcshape);
+    flag("trgshape", run.settings.trgshape);
+    flag("evoshape", run.settings.evoshape);
+    flag("hints", run.settings.hints);
+    flag("diagram", run.settings.diagram);
+    flag("instruct", run.settings.instruct);
+    flag("normalz", run.settings.normalz);
+    flag("cleanup", run.settings.cleanup);
 }
 
 void readrecords(const json& r, savedrun& run)
@@ -340,27 +340,7 @@ bool readpopulation(const std::string& path, savedrun& into, std::string& why)
 
 void applypopulation(const savedrun& run)
 {
-    length = run.length;
-    mutation = run.mutation;
-    factor_angle = run.factor_angle;
-    factor_length = run.factor_length;
-    cross = run.cross;
-    mutants = run.mutants;
-    animation = run.animation;
-    zoomfactor = run.zoomfactor;
-    rotx = run.rotx;
-    roty = run.roty;
-    rotz = run.rotz;
-    rotation = run.rotation;
-    rendermode = run.rendermode;
-    srcshape = run.srcshape;
-    trgshape = run.trgshape;
-    evoshape = run.evoshape;
-    hints = run.hints;
-    diagram = run.diagram;
-    instruct = run.instruct;
-    normalz = run.normalz;
-    cleanup = run.cleanup;
+    settings = run.settings;
     iterations = run.iterations;
     std::memcpy(chromes, run.records.data(), sizeof chromes);
     std::memcpy(graph, run.graph, sizeof graph);

@@ -10,6 +10,7 @@
 #include "engine/fitcache.h"
 #include "engine/generation.h"
 #include "engine/population.h"
+#include "geometry/settings.h"
 
 constexpr int populationfileversion = 1;
 
@@ -18,12 +19,7 @@ struct savedrun {
     std::uint32_t seed = 0;
     std::uint32_t randomstate = 0;
     int iterations = 0;
-    double length = 0.0, factor_angle = 0.0, factor_length = 0.0;
-    int mutation = 0, rendermode = 0;
-    bool cross = false, mutants = false, animation = false, rotation = false;
-    double zoomfactor = 0.0, rotx = 0.0, roty = 0.0, rotz = 0.0;
-    bool srcshape = false, trgshape = false, evoshape = false, hints = false, diagram = false;
-    bool instruct = false, normalz = false, cleanup = false;
+    settingvalues settings = {};
     std::vector<chrome> records;
     double graph[glength][3] = {};
     int gindex = 0;

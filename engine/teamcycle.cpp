@@ -44,7 +44,8 @@ int stalecount;
 childplan plan[population];
 std::uint32_t planstart, planend;  // the caller's random state before and after the plan
 double key[population];
-int runs[population];  // per group of children, its slots sorted by key
+int runs[population];       // per group of children, its slots sorted by key
+double runkey[population];  // the keys of runs, in the same places
 int order[population], scratch[population];
 bool genesread[population];  // the plan reads the genes a sorted record brings to this slot
 std::atomic<bool> plainsort;
@@ -52,7 +53,14 @@ chrome sorted[population];
 std::atomic<unsigned> bred[population];
 unsigned stamp;
 
+range childranges[mostgroups];
+
 range childgroup(int g)
+{
+    return childranges[g];
+}
+
+range splitchildren(int g)
 {
     const int batches = (hpopulation + lanes - 1) / lanes;
     const int first = batches * g / groups * lanes, end = batches * (g + 1) / groups * lanes;
@@ -106,6 +114,8 @@ void sortgroup(int g)
         runs[k] = k;
     }
     std::stable_sort(runs + children.first, runs + children.end, [](int a, int b) { return key[a] > key[b]; });
+    for (int p = children.first; p < children.end; ++p)
+        runkey[p] = key[runs[p]];
     if (plain)
         plainsort.store(true);
 }
@@ -116,19 +126,36 @@ void sortplain(int)
         rankorder(key, population, order, scratch);
 }
 
-// How many of a group's children have a key above x, or at least x.
-int countabove(int g, double x)
+// A count of the keys of one sorted run that are above x, or at least x, for x taken in
+// non-increasing order: each count goes on from where the one before stopped, so placing
+// a group walks every run once instead of searching it for every record.
+struct runcount {
+    const double *first, *at, *end;
+    bool atleast;
+};
+
+runcount startcount(const double* first, const double* end, bool atleast, double x)
 {
-    const range r = childgroup(g);
-    return static_cast<int>(std::partition_point(runs + r.first, runs + r.end, [x](int c) { return key[c] > x; }) -
-                            (runs + r.first));
+    const double* at = atleast ? std::partition_point(first, end, [x](double c) { return c >= x; })
+                               : std::partition_point(first, end, [x](double c) { return c > x; });
+    return {first, at, end, atleast};
 }
 
-int countatleast(int g, double x)
+runcount startrun(int g, bool atleast, double x)
 {
     const range r = childgroup(g);
-    return static_cast<int>(std::partition_point(runs + r.first, runs + r.end, [x](int c) { return key[c] >= x; }) -
-                            (runs + r.first));
+    return startcount(runkey + r.first, runkey + r.end, atleast, x);
+}
+
+int countto(runcount& c, double x)
+{
+    if (c.atleast)
+        while (c.at < c.end && *c.at >= x)
+            ++c.at;
+    else
+        while (c.at<c.end&& * c.at> x)
+            ++c.at;
+    return static_cast<int>(c.at - c.first);
 }
 
 void placeat(int rank, int slot)
@@ -142,22 +169,31 @@ void placeat(int rank, int slot)
 void placeranked(int g)
 {
     const range survivors = survivorgroup(g), own = childgroup(g);
-    for (int k = survivors.first; k < survivors.end; ++k) {
-        int rank = k;
+    runcount counts[mostgroups];
+    if (survivors.first < survivors.end) {
         for (int r = 0; r < groups; ++r)
-            rank += countabove(r, key[k]);
-        placeat(rank, k);
+            counts[r] = startrun(r, false, key[survivors.first]);
+        for (int k = survivors.first; k < survivors.end; ++k) {
+            int rank = k;
+            for (int r = 0; r < groups; ++r)
+                rank += countto(counts[r], key[k]);
+            placeat(rank, k);
+        }
     }
-    for (int p = own.first; p < own.end; ++p) {
-        const int slot = runs[p];
-        const double x = key[slot];
-        int rank =
-            static_cast<int>(std::partition_point(key, key + hpopulation, [x](double s) { return s >= x; }) - key);
-        rank += p - own.first;
+    if (own.first < own.end) {
+        const double top = runkey[own.first];
+        runcount fitter = startcount(key, key + hpopulation, true, top);
         for (int r = 0; r < groups; ++r)
             if (r != g)
-                rank += r < g ? countatleast(r, x) : countabove(r, x);
-        placeat(rank, slot);
+                counts[r] = startrun(r, r < g, top);
+        for (int p = own.first; p < own.end; ++p) {
+            const double x = runkey[p];
+            int rank = countto(fitter, x) + (p - own.first);
+            for (int r = 0; r < groups; ++r)
+                if (r != g)
+                    rank += countto(counts[r], x);
+            placeat(rank, runs[p]);
+        }
     }
 }
 
@@ -229,6 +265,8 @@ void teamgeneration()
     stamp = stamp + 1 == 0 ? 1 : stamp + 1;
     planstart = randomstate();
     groups = std::min(workercount(), mostgroups);
+    for (int g = 0; g < groups; ++g)
+        childranges[g] = splitchildren(g);
     const teamphase phases[] = {
         {1 + (stalecount + lanes - 1) / lanes, evaluate},
         {groups, sortgroup},

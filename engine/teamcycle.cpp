@@ -5,12 +5,12 @@
 // The phases, each starting when the one before is done:
 //   1. evaluate the stale records, a lane batch a chunk; one chunk draws the breeding plan;
 //   2. per group: read the keys, check the survivors are in order and no key is NaN,
-//      sort the group's children into a run;
-//   3. if a key is NaN or the survivors are out of order, sort the plain way;
-//   4. per group: place each record at its rank, found by counting the fitter records in
+//      sort the group's children into a run; if a key is NaN or the survivors are out
+//      of order, the group that finishes last sorts the plain way;
+//   3. per group: place each record at its rank, found by counting the fitter records in
 //      the sorted survivors and in every run, in a second buffer; a record placed among
 //      the children whose genes no child reads gets only its header;
-//   5. per group: copy the survivors back and breed the children from the sorted buffer,
+//   4. per group: copy the survivors back and breed the children from the sorted buffer,
 //      those that read no other new child first; a child whose partner is an earlier new
 //      child waits for it.
 #include "engine/teamcycle.h"
@@ -49,6 +49,7 @@ double runkey[population];  // the keys of runs, in the same places
 int order[population], scratch[population];
 bool genesread[population];  // the plan reads the genes a sorted record brings to this slot
 std::atomic<bool> plainsort;
+std::atomic<int> sortedgroups;
 chrome sorted[population];
 std::atomic<unsigned> bred[population];
 unsigned stamp;
@@ -118,11 +119,8 @@ void sortgroup(int g)
         runkey[p] = key[runs[p]];
     if (plain)
         plainsort.store(true);
-}
-
-void sortplain(int)
-{
-    if (plainsort.load())
+    // The last group sorted falls back to the plain sort if any group asked for it.
+    if (sortedgroups.fetch_add(1) + 1 == groups && plainsort.load())
         rankorder(key, population, order, scratch);
 }
 
@@ -262,6 +260,7 @@ void teamgeneration()
     stalecount = takestale(stale);
     preparefaces();
     plainsort.store(false);
+    sortedgroups.store(0);
     stamp = stamp + 1 == 0 ? 1 : stamp + 1;
     planstart = randomstate();
     groups = std::min(workercount(), mostgroups);
@@ -270,11 +269,10 @@ void teamgeneration()
     const teamphase phases[] = {
         {1 + (stalecount + lanes - 1) / lanes, evaluate},
         {groups, sortgroup},
-        {1, sortplain},
         {groups, place},
         {groups, breedgroup},
     };
-    runphases(phases, 5);
+    runphases(phases, 4);
     seedrandom(planend);
     for (int j = hpopulation; j < population; ++j)
         invalidatefit(j);

@@ -2,7 +2,8 @@
 // member can only claim chunks of the run and phase it saw; whoever finishes a phase's
 // last chunk opens the next. The team waits in one way everywhere: it spins for a few
 // microseconds (runs and phases come back to back while evolving), then yields its core
-// to other work for a while, then sleeps until woken. Wakers lock only when one sleeps.
+// to other work for a few milliseconds, then sleeps until woken. Wakers lock only when
+// one sleeps.
 #include "engine/workers.h"
 
 #include <chrono>
@@ -24,8 +25,12 @@ static inline void relax() {}
 
 namespace {
 
+// Yielding, unlike sleeping, keeps the member's processor: on a shared host a processor
+// given up comes back late, often by milliseconds, and one late member holds up every
+// phase after. On a busy host, 16 threads that slept after 0.5 ms at times ran slower
+// than one thread; yielding for 5 ms first kept them well ahead.
 constexpr auto spin_time = std::chrono::microseconds(50);
-constexpr auto yield_time = std::chrono::microseconds(500);
+constexpr auto yield_time = std::chrono::milliseconds(5);
 
 struct team {
     std::vector<std::thread> threads;

@@ -4,6 +4,7 @@
 // threads on half the processors.
 #include "bench/team_scaling.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,10 +14,14 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "bench/median.h"
 #include "engine/fitness.h"
+#include "engine/autoteam.h"
 #include "engine/generation.h"
 #include "engine/random.h"
 #include "engine/restart.h"
@@ -39,18 +44,55 @@ savedstate steadystate()
     return {{chromes, chromes + population}, randomstate()};
 }
 
-// Busy threads that keep their cores from the team, as other developers' builds would.
+// Spinning threads that keep their cores from the team, as other developers' builds
+// would. On Linux they run in a child process, so that they are other work to the
+// team's reading of the processors, not time of its own process.
+void spin(const std::atomic<bool>& stop)
+{
+    volatile unsigned sink = 0;
+    while (!stop.load(std::memory_order_relaxed))
+        sink = sink + 1;
+}
+
 struct busyload {
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
+#if defined(__linux__)
+    pid_t child = -1;
+    explicit busyload(int count)
+    {
+        if (count == 0)
+            return;
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        child = fork();
+        if (child == 0) {
+            for (int i = 1; i < count; ++i)
+                threads.emplace_back([this] { spin(stop); });
+            const char go = 1;
+            if (write(ready[1], &go, 1) != 1)
+                _exit(1);
+            spin(stop);
+        }
+        char go = 0;
+        if (child > 0 && read(ready[0], &go, 1) == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // every spinner running
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~busyload()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+#else
     explicit busyload(int count)
     {
         for (int i = 0; i < count; ++i)
-            threads.emplace_back([this] {
-                volatile unsigned sink = 0;
-                while (!stop.load(std::memory_order_relaxed))
-                    sink = sink + 1;
-            });
+            threads.emplace_back([this] { spin(stop); });
     }
     ~busyload()
     {
@@ -58,6 +100,7 @@ struct busyload {
         for (std::thread& t : threads)
             t.join();
     }
+#endif
 };
 
 // Confines the calling thread, and the team threads it starts, to the first cores
@@ -86,19 +129,23 @@ bool confine(int cores)
 
 struct scalingcase {
     const char* name;
-    int threads, cores, busy;  // cores 0: every processor; busy: spinning threads beside
+    int threads, cores, busy;  // threads 0: auto; cores 0: every processor; busy: spinning threads beside
     std::vector<double> rates;
+    std::vector<double> teams;  // members at the end of each auto round
 };
 
-double generationspersecond(const savedstate& start, int generations)
+double generationspersecond(const savedstate& start, int generations, bool autoteam)
 {
     std::memcpy(chromes, start.records.data(), sizeof chromes);
     invalidatefits();
     seedrandom(start.random);
     nextgeneration();  // the first one evaluates every record
     const auto begin = std::chrono::steady_clock::now();
-    for (int g = 0; g < generations; ++g)
+    for (int g = 0; g < generations; ++g) {
         nextgeneration();
+        if (autoteam)
+            keepautoteam();
+    }
     return generations / std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
@@ -107,8 +154,12 @@ void measure(scalingcase& c, const savedstate& start, int generations)
     if (!confine(c.cores))
         return;
     busyload load(c.busy);
-    setevalthreads(c.threads);
-    c.rates.push_back(generationspersecond(start, generations));
+    if (c.threads == 0)
+        startautoteam();
+    else
+        setevalthreads(c.threads);
+    c.rates.push_back(generationspersecond(start, generations, c.threads == 0));
+    c.teams.push_back(workercount());
     setevalthreads(1);
     confine(0);
 }
@@ -120,14 +171,20 @@ void printteamscaling(int rounds, int generations)
     const int all = availablecpus();
     const savedstate start = steadystate();
     std::vector<scalingcase> cases = {
-        {"1 thread", 1, 0, 0, {}},
-        {"2 threads", 2, 0, 0, {}},
-        {"all threads", all, 0, 0, {}},
-        {"1 thread, 2 cores", 1, 2, 0, {}},
-        {"2 threads, 2 cores", 2, 2, 0, {}},
-        {"1 thread, half the cores busy", 1, 0, all / 2, {}},
-        {"8 threads, half the cores busy", 8, 0, all / 2, {}},
-        {"all threads, half the cores busy", all, 0, all / 2, {}},
+        {"1 thread", 1, 0, 0, {}, {}},
+        {"2 threads", 2, 0, 0, {}, {}},
+        {"all threads", all, 0, 0, {}, {}},
+        {"auto", 0, 0, 0, {}, {}},
+        {"1 thread, 2 cores", 1, 2, 0, {}, {}},
+        {"2 threads, 2 cores", 2, 2, 0, {}, {}},
+        {"auto, 2 cores", 0, 2, 0, {}, {}},
+        {"1 thread, half the cores busy", 1, 0, all / 2, {}, {}},
+        {"8 threads, half the cores busy", 8, 0, all / 2, {}, {}},
+        {"all threads, half the cores busy", all, 0, all / 2, {}, {}},
+        {"auto, half the cores busy", 0, 0, all / 2, {}, {}},
+        {"1 thread, every core busy", 1, 0, all, {}, {}},
+        {"all threads, every core busy", all, 0, all, {}, {}},
+        {"auto, every core busy", 0, 0, all, {}, {}},
     };
     for (int r = 0; r < rounds; ++r)
         for (scalingcase& c : cases)
@@ -138,9 +195,14 @@ void printteamscaling(int rounds, int generations)
         if (c.rates.empty())
             continue;
         // Each figure against one thread under the same conditions.
-        const scalingcase& base = c.cores == 2 ? cases[3] : c.busy > 0 ? cases[5] : cases[0];
-        std::printf("  %-34s %8.0f generations/s  %5.2f x 1 thread\n", c.name, median(c.rates),
+        const scalingcase& base = *std::find_if(cases.begin(), cases.end(), [&](const scalingcase& b) {
+            return b.threads == 1 && b.cores == c.cores && b.busy == c.busy;
+        });
+        std::printf("  %-34s %8.0f generations/s  %5.2f x 1 thread", c.name, median(c.rates),
                     median(c.rates) / median(base.rates));
+        if (c.threads == 0)
+            std::printf("  (team of %.0f)", median(c.teams));
+        std::printf("\n");
     }
     std::fflush(stdout);
 }

@@ -1,13 +1,22 @@
-// How many processors the process may run on: its affinity mask where the system has one.
-#include "engine/workers.h"
+// How many processors the process may run on (its affinity mask where the system has
+// one) and how busy they are.
+#include "engine/cpus.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <thread>
+
+#include "engine/workers.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #elif defined(__linux__)
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 int availablecpus()
@@ -27,4 +36,109 @@ int availablecpus()
 #endif
     const unsigned all = std::thread::hardware_concurrency();
     return all > 0 ? static_cast<int>(all) : 1;
+}
+
+double wallclock()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+#if defined(_WIN32)
+
+static double seconds(const FILETIME& t)
+{
+    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) * 1e-7;
+}
+
+// The system's idle time covers every processor, not only those of the affinity mask.
+cpureading readcpus()
+{
+    FILETIME idle, kernel, user, created, ended, ownkernel, ownuser;
+    cpureading r;
+    if (!GetSystemTimes(&idle, &kernel, &user) ||
+        !GetProcessTimes(GetCurrentProcess(), &created, &ended, &ownkernel, &ownuser))
+        return r;
+    r.idle = seconds(idle);
+    r.own = seconds(ownkernel) + seconds(ownuser);
+    r.wall = wallclock();
+    r.known = true;
+    return r;
+}
+
+int runnablethreads()
+{
+    return 0;
+}
+
+#elif defined(__linux__)
+
+// /proc/stat has a line per processor: "cpuN user nice system idle iowait ..." in clock
+// ticks; only the processors of the affinity mask count.
+cpureading readcpus()
+{
+    cpureading r;
+    cpu_set_t set;
+    std::FILE* stat = std::fopen("/proc/stat", "r");
+    if (!stat)
+        return r;
+    const bool masked = sched_getaffinity(0, sizeof set, &set) == 0;
+    const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    char line[512];
+    unsigned long long idleticks = 0;
+    bool seen = false;
+    while (std::fgets(line, sizeof line, stat)) {
+        int cpu = 0;
+        unsigned long long user, nice, system, idle, iowait;
+        if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu", &cpu, &user, &nice, &system, &idle, &iowait) != 6)
+            continue;
+        if (masked && (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &set)))
+            continue;
+        idleticks += idle + iowait;
+        seen = true;
+    }
+    std::fclose(stat);
+    timespec own;
+    if (!seen || clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own) != 0)
+        return r;
+    r.idle = static_cast<double>(idleticks) * tick;
+    r.own = static_cast<double>(own.tv_sec) + own.tv_nsec * 1e-9;
+    r.wall = wallclock();
+    r.known = true;
+    return r;
+}
+
+// The fourth field of /proc/loadavg is "running/total".
+int runnablethreads()
+{
+    std::FILE* load = std::fopen("/proc/loadavg", "r");
+    if (!load)
+        return 0;
+    double one, five, fifteen;
+    int running = 0, total = 0;
+    const bool read = std::fscanf(load, "%lf %lf %lf %d/%d", &one, &five, &fifteen, &running, &total) == 5;
+    std::fclose(load);
+    return read ? running : 0;
+}
+
+#else
+
+cpureading readcpus()
+{
+    return {};
+}
+
+int runnablethreads()
+{
+    return 0;
+}
+
+#endif
+
+int freecpus(const cpureading& from, const cpureading& to)
+{
+    const double wall = to.wall - from.wall;
+    if (!from.known || !to.known || wall <= 0.0)
+        return 0;
+    const double free = ((to.idle - from.idle) + (to.own - from.own)) / wall;
+    return free < 1.5 ? 1 : static_cast<int>(std::lround(free));
 }

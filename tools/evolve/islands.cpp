@@ -46,12 +46,8 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    try {
-        setevalthreads(options.threads);
-    } catch (const std::system_error&) {
-        message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
+    if (!startteam(options, message))
         return false;
-    }
     if (islands.island != 0)
         return true;
     if (!checkoutputs(options, message))
@@ -152,6 +148,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         if (migrationdue(islands.islands, options.migrateevery, options.migrants))
             migrate(options.migrants);
         nextgeneration();
+        keepteam(options);
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             addhistoryrow(islands.rows);

@@ -228,7 +228,7 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
     options.randomize = raw.randomize;
     options.quiet = raw.quiet;
     if (app.count("--threads") > 0 && raw.threads == "auto") {
-        options.threads = availablecpus();
+        options.threads = 0;
     } else if (app.count("--threads") > 0) {
         if (!readinteger("--threads", raw.threads, 1, maxthreads, whole, message))
             return false;

@@ -18,9 +18,9 @@ struct evolveoptions {
     std::optional<int> mutation;
     std::optional<double> anglefactor;
     std::optional<double> lengthfactor;
-    std::optional<bool> cross;                                        // true "swap", false "blend"
-    std::optional<bool> mutants;                                      // true "simple", false "depth"
-    int threads = 1;                                                  // as the window program evaluates
+    std::optional<bool> cross;    // true "swap", false "blend"
+    std::optional<bool> mutants;  // true "simple", false "depth"
+    int threads = 1;              // as the window program evaluates; 0: auto, sized to the free processors
     std::string dump, history, obj, summary, save, checkpoint, plot;  // empty: not asked for
     std::string load;                                                 // empty: start from the start-up state
     bool objall = false;

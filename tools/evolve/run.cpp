@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "engine/autoteam.h"
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -143,14 +144,31 @@ void writecheckpoint(const evolveoptions& options, evolverun& run)
 
 }  // namespace
 
-bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
+bool startteam(const evolveoptions& options, std::string& message)
 {
+    if (options.threads == 0) {
+        startautoteam();
+        return true;
+    }
     try {
         setevalthreads(options.threads);
     } catch (const std::system_error&) {
         message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
         return false;
     }
+    return true;
+}
+
+void keepteam(const evolveoptions& options)
+{
+    if (options.threads == 0)
+        keepautoteam();
+}
+
+bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
+{
+    if (!startteam(options, message))
+        return false;
     if (!checkoutputs(options, message))
         return false;
     std::string why;
@@ -207,6 +225,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
+        keepteam(options);
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);

@@ -28,6 +28,11 @@ struct evolverun {
 // line naming the option at fault.
 bool checkoutputs(const evolveoptions& options, std::string& message);
 
+// Starts the team of threads the options ask for, false with one line if it cannot.
+bool startteam(const evolveoptions& options, std::string& message);
+// Between generations: an auto team follows the processors free for it.
+void keepteam(const evolveoptions& options);
+
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked
 // whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option

@@ -1,0 +1,22 @@
+// What the processors this process may run on are doing, read from the system.
+#pragma once
+
+// Processor time summed over those processors, in seconds since some fixed moment:
+// idle (not taken by other work, nor by a host running this machine), and run by this
+// process; wall is the time of the reading.
+struct cpureading {
+    double idle = 0.0, own = 0.0, wall = 0.0;
+    bool known = false;  // false where the system does not tell
+};
+cpureading readcpus();
+// The wall time a reading gives: seconds of a steady clock.
+double wallclock();
+
+// Processors free for this process between two readings: those that stood idle plus
+// those it ran on, on average, to the nearest whole one and at least 1; 0 when either
+// reading is unknown.
+int freecpus(const cpureading& from, const cpureading& to);
+
+// Threads ready to run on the whole system right now, this one included; 0 where the
+// system does not tell.
+int runnablethreads();

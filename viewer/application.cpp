@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/autoteam.h"
 #include "engine/fitness.h"
 #include "engine/populationfile.h"
 #include "engine/random.h"
@@ -108,7 +109,11 @@ int main(int argc, char** argv)
         return code;
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
-    setevalthreads(1);
+    // Several a frame run on a team sized to the processors free for it.
+    if (options.generationsperframe > 1)
+        startautoteam();
+    else
+        setevalthreads(1);
     initnormals();
     if (!options.snapshot.empty())
         return snapshot(options);

@@ -4,6 +4,7 @@
 
 #include "viewer/opengl.h"
 
+#include "engine/autoteam.h"
 #include "engine/generation.h"
 #include "geometry/settings.h"
 #include "viewer/diagram.h"
@@ -35,6 +36,8 @@ void endframe(int generations)
 {
     for (int i = 0; animation && i < generations; ++i)
         nextgeneration();
+    if (generations > 1)
+        keepautoteam();
     updatetext();
 }
 

@@ -20,7 +20,7 @@ struct evolveoptions {
     std::optional<double> lengthfactor;
     std::optional<bool> cross;    // true "swap", false "blend"
     std::optional<bool> mutants;  // true "simple", false "depth"
-    int threads = 1;              // as the window program evaluates; 0: auto, sized to the free processors
+    int threads = 0;              // 0: auto, a team sized to the processors free for it
     std::string dump, history, obj, summary, save, checkpoint, plot;  // empty: not asked for
     std::string load;                                                 // empty: start from the start-up state
     bool objall = false;

@@ -136,7 +136,7 @@ struct scalingcase {
 
 double generationspersecond(const savedstate& start, int generations, bool autoteam)
 {
-    std::memcpy(chromes, start.records.data(), sizeof chromes);
+    std::memcpy(chromes, start.records.data(), sizeof(chrome) * population);
     invalidatefits();
     seedrandom(start.random);
     nextgeneration();  // the first one evaluates every record

@@ -93,7 +93,7 @@ void sortpopulation()
 
 void resetengine()
 {
-    std::memset(chromes, 0, sizeof chromes);
+    std::memset(chromes, 0, sizeof(chrome) * population);
     restorefitcache(fitcachestate{});
     iterations = 0;
     std::memset(graph, 0, sizeof graph);

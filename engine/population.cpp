@@ -5,7 +5,18 @@
 #include "engine/random.h"
 
 int hpopulation = 500;
-chrome chromes[population];
+static chrome buffers[2][population];
+chrome* chromes = buffers[0];
+
+chrome* sparepopulation()
+{
+    return chromes == buffers[0] ? buffers[1] : buffers[0];
+}
+
+void swappopulation()
+{
+    chromes = sparepopulation();
+}
 
 void randchrome(chrome& individual)
 {
@@ -22,7 +33,7 @@ void randchrome(chrome& individual)
 
 void randgeneration()
 {
-    for (chrome& c : chromes)
+    for (chrome& c : allchromes())
         randchrome(c);
     invalidatefits();
 }

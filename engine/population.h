@@ -14,7 +14,22 @@ struct chrome {
 
 constexpr int population = 1000;
 extern int hpopulation;  // number of parents and of children per generation: 500
-extern chrome chromes[population];
+// The population: one of two buffers of records. A threaded generation builds the next
+// population in the spare one and then swaps them, so that no record is copied back.
+extern chrome* chromes;
+chrome* sparepopulation();
+void swappopulation();
+
+// The records of chromes, for range loops.
+struct chromerange {
+    chrome* first;
+    chrome* begin() const { return first; }
+    chrome* end() const { return first + population; }
+};
+inline chromerange allchromes()
+{
+    return {chromes};
+}
 
 // Every coordinate of every gene set to (rnd() - 0.5) * 5.0, gene by gene, x, y, z.
 void randchrome(chrome& individual);

@@ -72,7 +72,7 @@ json recordsdocument()
 {
     json generation = json::array(), anglefit = json::array(), lengthfit = json::array(), fitness = json::array();
     json genes = json::array();
-    for (const chrome& c : chromes) {
+    for (const chrome& c : allchromes()) {
         generation.push_back(c.generation);
         anglefit.push_back(hexof(c.anglefit));
         lengthfit.push_back(hexof(c.lengthfit));
@@ -342,7 +342,7 @@ void applypopulation(const savedrun& run)
 {
     settings = run.settings;
     iterations = run.iterations;
-    std::memcpy(chromes, run.records.data(), sizeof chromes);
+    std::memcpy(chromes, run.records.data(), sizeof(chrome) * population);
     std::memcpy(graph, run.graph, sizeof graph);
     gindex = run.gindex;
     seedrandom(run.randomstate);

@@ -8,11 +8,11 @@
 //      sort the group's children into a run; if a key is NaN or the survivors are out
 //      of order, the group that finishes last sorts the plain way;
 //   3. per group: place each record at its rank, found by counting the fitter records in
-//      the sorted survivors and in every run, in a second buffer; a record placed among
-//      the children whose genes no child reads gets only its header;
-//   4. per group: copy the survivors back and breed the children from the sorted buffer,
-//      those that read no other new child first; a child whose partner is an earlier new
-//      child waits for it.
+//      the sorted survivors and in every run, in the spare population: a survivor whole,
+//      a record placed among the children only its header;
+//   4. per group: breed the children into the spare population, those that read no
+//      other new child first; a child whose partner is an earlier new child waits for it.
+//      The spare population then becomes the population.
 #include "engine/teamcycle.h"
 
 #include <algorithm>
@@ -47,10 +47,10 @@ double key[population];
 int runs[population];       // per group of children, its slots sorted by key
 double runkey[population];  // the keys of runs, in the same places
 int order[population], scratch[population];
-bool genesread[population];  // the plan reads the genes a sorted record brings to this slot
 std::atomic<bool> plainsort;
 std::atomic<int> sortedgroups;
-chrome sorted[population];
+chrome* next;          // the spare population, where this generation is built
+int from[population];  // the slot of chromes whose record is sorted to each rank
 std::atomic<unsigned> bred[population];
 unsigned stamp;
 
@@ -73,20 +73,6 @@ range survivorgroup(int g)
     return {hpopulation * g / groups, hpopulation * (g + 1) / groups};
 }
 
-// A child's own slot is read for the genes the depth mutation keeps, a partner's when
-// it is not a child bred earlier in the generation.
-void markgenesread()
-{
-    std::memset(genesread, 0, sizeof genesread);
-    for (int slot = hpopulation; slot < population; ++slot) {
-        const childplan& p = plan[slot - hpopulation];
-        if (p.kind == breedkind::depth)
-            genesread[slot] = true;
-        else if (p.kind == breedkind::crossover && (p.partner < hpopulation || p.partner >= slot))
-            genesread[p.partner] = true;
-    }
-}
-
 // Chunk 0 draws the plan while the others evaluate, on whichever thread takes it.
 void evaluate(int chunk)
 {
@@ -94,7 +80,6 @@ void evaluate(int chunk)
         seedrandom(planstart);
         drawplan(plan);
         planend = randomstate();
-        markgenesread();
         return;
     }
     const int first = (chunk - 1) * lanes;
@@ -151,15 +136,17 @@ int countto(runcount& c, double x)
         while (c.at < c.end && *c.at >= x)
             ++c.at;
     else
-        while (c.at<c.end&& * c.at> x)
+        while (c.at < c.end && x < *c.at)
             ++c.at;
     return static_cast<int>(c.at - c.first);
 }
 
+// A survivor is copied whole; a record sorted among the children leaves only its header,
+// which its slot's child starts from, and stays where it is for the genes a child reads.
 void placeat(int rank, int slot)
 {
-    const bool whole = rank < hpopulation || genesread[rank];
-    std::memcpy(&sorted[rank], &chromes[slot], whole ? sizeof(chrome) : offsetof(chrome, genes));
+    from[rank] = slot;
+    std::memcpy(&next[rank], &chromes[slot], rank < hpopulation ? sizeof(chrome) : offsetof(chrome, genes));
 }
 
 // Equal keys keep slot order: survivors come before children, and children of lower
@@ -211,28 +198,34 @@ void place(int g)
 }
 
 // A partner between the children's first slot and the child's own has been bred this
-// generation; any other is read as sorted.
+// generation; any other is read as sorted: a survivor from the new population, a record
+// sorted among the children from where it was.
 bool readsnewchild(int slot)
 {
     const childplan& p = plan[slot - hpopulation];
     return p.kind == breedkind::crossover && p.partner >= hpopulation && p.partner < slot;
 }
 
-// The child starts as the record sorted into its slot: its header always, its genes when
-// the depth mutation keeps some of them.
+chrome& sortedrecord(int rank)
+{
+    return rank < hpopulation ? next[rank] : chromes[from[rank]];
+}
+
+// The child starts as the record sorted into its slot: its header, placed already, and
+// its genes when the depth mutation keeps some of them.
 void breed(int slot)
 {
     const childplan& p = plan[slot - hpopulation];
-    chrome& child = chromes[slot];
-    chrome& first = sorted[slot - hpopulation];
-    std::memcpy(&child, &sorted[slot], p.kind == breedkind::depth ? sizeof(chrome) : offsetof(chrome, genes));
+    chrome& child = next[slot];
+    chrome& first = next[slot - hpopulation];
     seedrandom(p.draws);
     if (p.kind == breedkind::simple) {
         mutatechrome(first, child);
     } else if (p.kind == breedkind::depth) {
+        std::memcpy(child.genes, sortedrecord(slot).genes, sizeof child.genes);
         mutatechrome2(first, child);
     } else {
-        chrome& second = readsnewchild(slot) ? chromes[p.partner] : sorted[p.partner];
+        chrome& second = readsnewchild(slot) ? next[p.partner] : sortedrecord(p.partner);
         (cross ? crosschrome : blendchrome)(first, second, child);
     }
     publishvalue(bred[slot], stamp);
@@ -240,9 +233,7 @@ void breed(int slot)
 
 void breedgroup(int g)
 {
-    const range survivors = survivorgroup(g), children = childgroup(g);
-    for (int k = survivors.first; k < survivors.end; ++k)
-        std::memcpy(&chromes[k], &sorted[k], sizeof(chrome));
+    const range children = childgroup(g);
     for (int slot = children.first; slot < children.end; ++slot)
         if (!readsnewchild(slot))
             breed(slot);
@@ -258,6 +249,7 @@ void breedgroup(int g)
 void teamgeneration()
 {
     stalecount = takestale(stale);
+    next = sparepopulation();
     preparefaces();
     plainsort.store(false);
     sortedgroups.store(0);
@@ -273,6 +265,7 @@ void teamgeneration()
         {groups, breedgroup},
     };
     runphases(phases, 4);
+    swappopulation();
     seedrandom(planend);
     for (int j = hpopulation; j < population; ++j)
         invalidatefit(j);

@@ -69,10 +69,10 @@ recorded record()
 {
     const double* entry = graph[(gindex + glength - 1) % glength];
     double sum = 0.0, squares = 0.0, lowest = chromes[0].fitness;
-    for (const chrome& c : chromes)
+    for (const chrome& c : allchromes())
         sum += c.fitness;
     const double mean = sum / population;
-    for (const chrome& c : chromes) {
+    for (const chrome& c : allchromes()) {
         squares += (c.fitness - mean) * (c.fitness - mean);
         lowest = c.fitness < lowest ? c.fitness : lowest;
     }

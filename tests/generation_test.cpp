@@ -90,14 +90,14 @@ TEST_F(Generation, ZeroStartWithBlendOrSwapAndSimpleMutationMovesNothing)
         cross = swap;
         for (int g = 0; g < 5; ++g)
             nextgeneration();
-        for (const chrome& c : chromes)
+        for (const chrome& c : allchromes())
             for (const vertex& gene : c.genes)
                 ASSERT_TRUE(gene.x == 0 && gene.y == 0 && gene.z == 0);
     }
     mutants = false;
     nextgeneration();
     bool moved = false;
-    for (const chrome& c : chromes)
+    for (const chrome& c : allchromes())
         for (const vertex& gene : c.genes)
             moved = moved || gene.x != 0;
     EXPECT_TRUE(moved);

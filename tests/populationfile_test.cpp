@@ -48,7 +48,7 @@ struct snapshot {
 
 void take(snapshot& s)
 {
-    std::memcpy(s.records, chromes, sizeof chromes);
+    std::memcpy(s.records, chromes, sizeof s.records);
     std::memcpy(s.history, graph, sizeof graph);
     s.gindex = gindex;
     s.iterations = iterations;

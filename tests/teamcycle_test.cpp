@@ -63,7 +63,7 @@ struct enginestate {
 
 bool anynan()
 {
-    for (const chrome& r : chromes)
+    for (const chrome& r : allchromes())
         if (std::isnan(r.fitness))
             return true;
     return false;

@@ -13,11 +13,11 @@
 populationfigures currentfigures()
 {
     double sum = 0.0;
-    for (const chrome& c : chromes)
+    for (const chrome& c : allchromes())
         sum += c.fitness;
     const double mean = sum / population;
     double squares = 0.0;
-    for (const chrome& c : chromes)
+    for (const chrome& c : allchromes())
         squares += (c.fitness - mean) * (c.fitness - mean);
     return {mean, std::sqrt(squares / population), chromes[population - 1].fitness};
 }

@@ -205,7 +205,7 @@ void sendpopulation(int from)
 {
     if (from == 0 || (rank != from && rank != 0))
         return;
-    const int bytes = static_cast<int>(sizeof chromes);
+    const int bytes = static_cast<int>(sizeof(chrome) * population);
     MPI_Request request;
     if (rank == from)
         check(MPI_Isend(chromes, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD, &request), "sending the best island");

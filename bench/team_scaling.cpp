@@ -25,6 +25,7 @@
 #include "engine/generation.h"
 #include "engine/random.h"
 #include "engine/restart.h"
+#include "engine/cpus.h"
 #include "engine/workers.h"
 
 namespace {

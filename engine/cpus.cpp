@@ -5,11 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <thread>
-
-#include "engine/workers.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN

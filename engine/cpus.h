@@ -1,6 +1,9 @@
 // What the processors this process may run on are doing, read from the system.
 #pragma once
 
+// The processors this process may run on (its affinity), at least 1.
+int availablecpus();
+
 // Processor time summed over those processors, in seconds since some fixed moment:
 // idle (not taken by other work, nor by a host running this machine), and run by this
 // process; wall is the time of the reading.

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/cpus.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 static inline void relax()

@@ -24,6 +24,3 @@ void publishvalue(std::atomic<unsigned>& word, unsigned value);
 // never more than availablecpus().
 void startworkers(int count);
 int workercount();
-
-// The processors this process may run on (its affinity), at least 1.
-int availablecpus();

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/cpus.h"
 #include "engine/workers.h"
 #include "engine_state.h"
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/population.h"
-#include "engine/workers.h"
 
 namespace {
 

@@ -28,8 +28,10 @@ int availablecpus()
     }
 #elif defined(__linux__)
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        static const int quota = quotacpus();
+        return quota > 0 && quota < CPU_COUNT(&set) ? quota : CPU_COUNT(&set);
+    }
 #endif
     const unsigned all = std::thread::hardware_concurrency();
     return all > 0 ? static_cast<int>(all) : 1;

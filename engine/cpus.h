@@ -1,8 +1,16 @@
 // What the processors this process may run on are doing, read from the system.
 #pragma once
 
-// The processors this process may run on (its affinity), at least 1.
+#include <string>
+
+// The processors this process may run on: its affinity, or fewer where its control
+// group's processor quota allows fewer; at least 1.
 int availablecpus();
+
+// The processors' worth of time a quota of the process's control group allows, rounded
+// up, read from the cgroup file system (v2 or v1's cpu controller) and the process's
+// cgroup file; 0 when no quota applies.
+int quotacpus(const std::string& cgroupfs = "/sys/fs/cgroup", const std::string& selfcgroup = "/proc/self/cgroup");
 
 // Processor time summed over those processors, in seconds since some fixed moment:
 // idle (not taken by other work, nor by a host running this machine), and run by this

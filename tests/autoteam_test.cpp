@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/autoteam.h"
@@ -54,6 +59,61 @@ TEST(FreeCpus, ReadingCountsThisProcessesTime)
     EXPECT_GE(after.idle, before.idle);
     EXPECT_GE(after.wall - before.wall, 0.2);
     EXPECT_LE(freecpus(before, after), availablecpus() + 1);
+}
+
+// A cgroup file system in a temporary folder: files by path under it, and the process's
+// cgroup file.
+struct cgroupcase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string self;
+    int cpus;
+};
+
+TEST(CpuQuota, ReadFromTheGroupUpToTheRoot)
+{
+    const cgroupcase cases[] = {
+        {"none", {}, "0::/\n", 0},
+        {"v2 unlimited", {{"cpu.max", "max 100000"}}, "0::/\n", 0},
+        {"v2 one and a half", {{"cpu.max", "150000 100000"}}, "0::/\n", 2},
+        {"v2 nested, the parent smaller",
+         {{"a/cpu.max", "400000 100000"}, {"a/b/cpu.max", "max 100000"}, {"cpu.max", "300000 100000"}},
+         "0::/a/b\n",
+         3},
+        {"v2 path beyond the container's root", {{"cpu.max", "200000 100000"}}, "0::/host/container\n", 2},
+        {"v2 damaged", {{"cpu.max", "lots 100000"}}, "0::/\n", 0},
+        {"v1 cpu,cpuacct",
+         {{"cpu,cpuacct/job/cpu.cfs_quota_us", "50000"}, {"cpu,cpuacct/job/cpu.cfs_period_us", "100000"}},
+         "4:memory:/job\n2:cpu,cpuacct:/job\n",
+         1},
+        {"v1 no quota", {{"cpu/cpu.cfs_quota_us", "-1"}, {"cpu/cpu.cfs_period_us", "100000"}}, "1:cpu:/\n", 0},
+        {"v1 cpuset is not cpu",
+         {{"cpuset/cpu.cfs_quota_us", "50000"}, {"cpuset/cpu.cfs_period_us", "100000"}},
+         "3:cpuset:/\n",
+         0},
+    };
+    for (const cgroupcase& c : cases) {
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("formwright-cgroup-" + std::to_string(std::random_device{}()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        for (const auto& [path, text] : c.files) {
+            std::filesystem::create_directories((root / path).parent_path());
+            std::ofstream(root / path) << text << "\n";
+        }
+        std::ofstream(root / "self") << c.self;
+        EXPECT_EQ(quotacpus(root.string(), (root / "self").string()), c.cpus) << c.name;
+        std::filesystem::remove_all(root);
+    }
+}
+
+TEST(CpuQuota, AvailableProcessorsNeverExceedTheQuota)
+{
+    const int quota = quotacpus();
+    if (quota > 0) {
+        EXPECT_LE(availablecpus(), quota);
+    }
+    EXPECT_GE(availablecpus(), 1);
 }
 
 #if defined(__linux__)

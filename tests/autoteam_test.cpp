@@ -49,16 +49,19 @@ TEST(FreeCpus, ReadingCountsThisProcessesTime)
     const cpureading before = readcpus();
     if (!before.known)
         GTEST_SKIP() << "the system does not tell how busy its processors are";
-    const auto start = std::chrono::steady_clock::now();
+    // Spins until the reading shows 0.2 s of this process's time, however busy the
+    // machine; a reading that misses the process's time never gets there.
+    cpureading after = before;
     volatile unsigned sink = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
-        sink = sink + 1;
-    const cpureading after = readcpus();
+    while (after.known && after.own - before.own < 0.2 && after.wall - before.wall < 20.0) {
+        for (int i = 0; i < 1000000; ++i)
+            sink = sink + 1;
+        after = readcpus();
+    }
     ASSERT_TRUE(after.known);
-    EXPECT_GE(after.own - before.own, 0.1);
+    EXPECT_GE(after.own - before.own, 0.2);
     EXPECT_GE(after.idle, before.idle);
-    EXPECT_GE(after.wall - before.wall, 0.2);
-    EXPECT_LE(freecpus(before, after), availablecpus() + 1);
+    EXPECT_GE(freecpus(before, after), 1);
 }
 
 // A cgroup file system in a temporary folder: files by path under it, and the process's

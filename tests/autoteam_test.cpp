@@ -110,6 +110,8 @@ TEST(CpuQuota, ReadFromTheGroupUpToTheRoot)
     }
 }
 
+#if defined(__linux__)
+
 TEST(CpuQuota, AvailableProcessorsNeverExceedTheQuota)
 {
     const int quota = quotacpus();
@@ -118,8 +120,6 @@ TEST(CpuQuota, AvailableProcessorsNeverExceedTheQuota)
     }
     EXPECT_GE(availablecpus(), 1);
 }
-
-#if defined(__linux__)
 
 // One spinning process per processor the tests may run on.
 std::vector<pid_t> spinners(int count)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -86,9 +87,11 @@ cpureading readcpus()
     unsigned long long idleticks = 0;
     bool seen = false;
     while (std::fgets(line, sizeof line, stat)) {
+        // "cpu " without a number sums every processor: only the numbered lines count.
         int cpu = 0;
         unsigned long long user, nice, system, idle, iowait;
-        if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu", &cpu, &user, &nice, &system, &idle, &iowait) != 6)
+        if (std::strncmp(line, "cpu", 3) != 0 || line[3] < '0' || line[3] > '9' ||
+            std::sscanf(line + 3, "%d %llu %llu %llu %llu %llu", &cpu, &user, &nice, &system, &idle, &iowait) != 6)
             continue;
         if (masked && (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &set)))
             continue;

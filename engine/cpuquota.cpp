@@ -11,6 +11,12 @@
 
 namespace {
 
+// The tighter of two quotas, 0 standing for none.
+double tighter(double a, double b)
+{
+    return a > 0.0 && (b <= 0.0 || a < b) ? a : b;
+}
+
 // cgroup v2: "max PERIOD" or "QUOTA PERIOD" in cpu.max.
 double quotaofv2(const std::string& dir)
 {
@@ -40,9 +46,7 @@ double smallestquota(const std::string& root, std::string path, double (*quotaof
 {
     double smallest = 0.0;
     for (;;) {
-        const double q = quotaof(root + path);
-        if (q > 0.0 && (smallest == 0.0 || q < smallest))
-            smallest = q;
+        smallest = tighter(quotaof(root + path), smallest);
         const std::string::size_type slash = path.find_last_of('/');
         if (path.empty() || slash == std::string::npos)
             return smallest;
@@ -74,13 +78,10 @@ int quotacpus(const std::string& cgroupfs, const std::string& selfcgroup)
         std::string path = line.substr(second + 1);
         if (path == "/")
             path.clear();
-        double q = 0.0;
         if (controllers.empty())
-            q = smallestquota(cgroupfs, path, quotaofv2);
+            smallest = tighter(smallestquota(cgroupfs, path, quotaofv2), smallest);
         else if (hascpu(controllers))
-            q = smallestquota(cgroupfs + "/" + controllers, path, quotaofv1);
-        if (q > 0.0 && (smallest == 0.0 || q < smallest))
-            smallest = q;
+            smallest = tighter(smallestquota(cgroupfs + "/" + controllers, path, quotaofv1), smallest);
     }
     return smallest > 0.0 ? static_cast<int>(std::ceil(smallest)) : 0;
 }

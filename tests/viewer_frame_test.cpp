@@ -21,10 +21,10 @@ TEST_F(ViewerFrame, EndFrameRunsTheGenerationsAskedForOnlyWhileEvolutionIsOn)
     };
     const framecase cases[] = {{true, 1, 1}, {true, 7, 7}, {false, 7, 0}, {false, 1, 0}};
     for (const framecase& c : cases) {
-        resetengine();
-        animation = c.animation;
-        endframe(c.generations);
-        EXPECT_EQ(iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
+        resetengine(r);
+        r.settings.animation = c.animation;
+        endframe(r, c.generations);
+        EXPECT_EQ(r.iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
     }
 }
 

@@ -30,18 +30,18 @@ int failstartup()
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
 // delays the picture, never a command.
-int runloop(int generationsperframe)
+int runloop(run& r, int generationsperframe)
 {
     for (;;) {
         windowmessage message;
         if (peekmessage(message)) {
             if (message.kind == messagekind::quit)
                 return message.code;
-            WndProc(message);
+            WndProc(r, message);
             continue;
         }
-        drawframe();
-        endframe(generationsperframe);
+        drawframe(r);
+        endframe(r, generationsperframe);
         sleepms(1);
     }
 }
@@ -84,7 +84,7 @@ int complain(const std::string& message, int code)
 
 // No window and no display: one frame of the start-up state, or of a saved run, into
 // the file.
-int snapshot(const vieweroptions& options)
+int snapshot(run& r, const vieweroptions& options)
 {
     std::string message;
     if (!checkwhole(options.snapshot, message))
@@ -93,9 +93,9 @@ int snapshot(const vieweroptions& options)
         savedrun saved;
         if (!readpopulation(options.load, saved, message))
             return complain("--load: " + message, 2);
-        applypopulation(saved);
+        applypopulation(saved, r);
     }
-    if (!writesnapshot({options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
+    if (!writesnapshot(r, {options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
         return complain(message, 1);
     return 0;
 }
@@ -110,23 +110,24 @@ int main(int argc, char** argv)
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     // Several a frame run on a team sized to the processors free for it.
-    startteam(defaultteam(), options.generationsperframe > 1 ? autoteam : 1);
+    run session;
+    startteam(*session.crew, options.generationsperframe > 1 ? autoteam : 1);
     initnormals();
     if (!options.snapshot.empty())
-        return snapshot(options);
+        return snapshot(session, options);
     std::uint32_t seed = 0;
     std::string message;
-    if (!startsession(options, seed, message))
+    if (!startsession(options, session, seed, message))
         return complain(message, 2);
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
     if (!options.windowed)
         placetopmost(screen);
-    const int code = runloop(options.generationsperframe);
+    const int code = runloop(session, options.generationsperframe);
     DisableOpenGL();
     closewindow();
-    if (!endsession(options, seed, message))
+    if (!endsession(options, session, seed, message))
         return complain(message, 1);
     return code;
 }

@@ -13,30 +13,30 @@
 #include "viewer/platform.h"
 #include "viewer/scene.h"
 
-void drawframe()
+void drawframe(run& r)
 {
-    renderframe();
+    renderframe(r);
     swapbuffers();
 }
 
-void renderframe()
+void renderframe(run& r)
 {
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     // Without the colour clear, earlier frames stay and leave trails.
-    glClear(cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-    movelight();
-    drawinstructions();
-    drawpanels();
-    drawdiagram();
-    drawscene();
+    glClear(r.settings.cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    movelight(r.settings.rotz);
+    drawinstructions(r.settings);
+    drawpanels(r);
+    drawdiagram(r);
+    drawscene(r);
     glFlush();
 }
 
-void endframe(int generations)
+void endframe(run& r, int generations)
 {
-    for (int i = 0; animation && i < generations; ++i)
-        nextgeneration();
-    keepteam(defaultteam());
+    for (int i = 0; r.settings.animation && i < generations; ++i)
+        nextgeneration(r);
+    keepteam(*r.crew);
     updatetext();
 }
 

@@ -102,7 +102,7 @@ void DisableOpenGL()
     releasecontext();
 }
 
-void movelight()
+void movelight(double rotz)
 {
     // 3.1415, not pi: the light's circle is a hair off the scene's own angle, as always.
     const double angle = (rotz - 90.0) * 3.1415 / 180.0;

@@ -21,4 +21,4 @@ void setviewport();
 void followresize();
 
 // Light 1's position on a circle of radius 25 that follows rotz.
-void movelight();
+void movelight(double rotz);

@@ -7,19 +7,17 @@
 #include <cmath>
 
 #include "engine/fitcache.h"
-#include "engine/generation.h"
-#include "engine/population.h"
 
-populationfigures currentfigures()
+populationfigures currentfigures(const run& r)
 {
     double sum = 0.0;
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         sum += c.fitness;
     const double mean = sum / population;
     double squares = 0.0;
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         squares += (c.fitness - mean) * (c.fitness - mean);
-    return {mean, std::sqrt(squares / population), chromes[population - 1].fitness};
+    return {mean, std::sqrt(squares / population), r.chromes[population - 1].fitness};
 }
 
 void writehistoryheader(std::FILE* file)
@@ -30,12 +28,12 @@ void writehistoryheader(std::FILE* file)
         file);
 }
 
-void writehistoryrow(std::FILE* file)
+void writehistoryrow(std::FILE* file, const run& r)
 {
-    const double* ranked = graph[(gindex + glength - 1) % glength];
-    const chrome& best = chromes[0];
-    const populationfigures figures = currentfigures();
-    std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d\n", iterations, ranked[0],
+    const double* ranked = r.graph[(r.gindex + glength - 1) % glength];
+    const chrome& best = r.chromes[0];
+    const populationfigures figures = currentfigures(r);
+    std::fprintf(file, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%d\n", r.iterations, ranked[0],
                  ranked[1], ranked[2], best.fitness, best.anglefit, best.lengthfit, figures.mean, figures.sd,
-                 figures.worst, lastevaluated());
+                 figures.worst, lastevaluated(r));
 }

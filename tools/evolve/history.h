@@ -5,15 +5,17 @@
 
 #include <cstdio>
 
+#include "engine/run.h"
+
 // The population's fitness figures after a generation (or at the start).
 struct populationfigures {
     double mean, sd, worst;
 };
-populationfigures currentfigures();
+populationfigures currentfigures(const run& r);
 
 void writehistoryheader(std::FILE* file);
 
 // One row for the generation that has just run (or the start), numbered by the engine's
 // iteration count, read from the history ring and the records; 17 significant digits
 // read back exactly.
-void writehistoryrow(std::FILE* file);
+void writehistoryrow(std::FILE* file, const run& r);

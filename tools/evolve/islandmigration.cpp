@@ -1,27 +1,23 @@
-// The records that arrive are marked for evaluation like any other record written from
-// outside the engine's operators.
+// The records that arrive are placed like any other record written from outside the
+// engine's operators, so they are evaluated before they are ranked.
 #include "tools/evolve/islandmigration.h"
 
 #include "engine/fitcache.h"
 #include "engine/generation.h"
 
-bool migrationdue(int islands, int migrateevery, int migrants)
+bool migrationdue(const run& r, int islands, int migrateevery, int migrants)
 {
-    return islands > 1 && migrants > 0 && iterations > 0 && iterations % migrateevery == 0;
+    return islands > 1 && migrants > 0 && r.iterations > 0 && r.iterations % migrateevery == 0;
 }
 
-void rankpopulation()
+void rankpopulation(run& r)
 {
-    evalstale();
-    sortpopulation();
+    evalstale(r);
+    sortpopulation(r);
 }
 
-void takemigrants(const chrome* arrivals, int count)
+void takemigrants(run& r, const chrome* arrivals, int count)
 {
-    for (int k = 0; k < count; ++k) {
-        const int slot = population - count + k;
-        chromes[slot] = arrivals[k];
-        invalidatefit(slot);
-    }
-    rankpopulation();
+    placerecords(r, population - count, count, arrivals);
+    rankpopulation(r);
 }

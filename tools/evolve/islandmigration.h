@@ -2,17 +2,17 @@
 // neighbours; the generation cycle itself is left as it is.
 #pragma once
 
-#include "engine/population.h"
+#include "engine/run.h"
 
 // Whether migrants move before the next generation: after every migrateevery-th
 // generation, when there is a neighbour to send them to.
-bool migrationdue(int islands, int migrateevery, int migrants);
+bool migrationdue(const run& r, int islands, int migrateevery, int migrants);
 
 // Evaluates the children of the last generation and sorts, best first, so the records to
 // send lead and the records to replace trail. The next generation then finds nothing to
 // evaluate and its stable sort keeps this order: its results are unchanged.
-void rankpopulation();
+void rankpopulation(run& r);
 
-// Copies the arrivals over the worst count records, evaluates them under this island's
+// Places the arrivals over the worst count records, evaluates them under this island's
 // settings and sorts again.
-void takemigrants(const chrome* arrivals, int count);
+void takemigrants(run& r, const chrome* arrivals, int count);

@@ -135,13 +135,13 @@ int highest(int value)
     return all;
 }
 
-void exchangemigrants(int count, chrome* arrivals)
+void exchangemigrants(int count, const chrome* leaving, chrome* arrivals)
 {
     const int bytes = count * static_cast<int>(sizeof(chrome));
     MPI_Request requests[2];
     check(MPI_Irecv(arrivals, bytes, MPI_BYTE, (rank + ranks - 1) % ranks, 0, MPI_COMM_WORLD, &requests[0]),
           "receiving migrants");
-    check(MPI_Isend(chromes, bytes, MPI_BYTE, (rank + 1) % ranks, 0, MPI_COMM_WORLD, &requests[1]), "sending migrants");
+    check(MPI_Isend(leaving, bytes, MPI_BYTE, (rank + 1) % ranks, 0, MPI_COMM_WORLD, &requests[1]), "sending migrants");
     wait(requests[0], "receiving migrants");
     wait(requests[1], "sending migrants");
 }
@@ -201,15 +201,15 @@ std::vector<islandresult> shareresults(const islandresult& mine)
     return all;
 }
 
-void sendpopulation(int from)
+void sendpopulation(int from, chrome* records)
 {
     if (from == 0 || (rank != from && rank != 0))
         return;
     const int bytes = static_cast<int>(sizeof(chrome) * population);
     MPI_Request request;
     if (rank == from)
-        check(MPI_Isend(chromes, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD, &request), "sending the best island");
+        check(MPI_Isend(records, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD, &request), "sending the best island");
     else
-        check(MPI_Irecv(chromes, bytes, MPI_BYTE, from, 1, MPI_COMM_WORLD, &request), "receiving the best island");
+        check(MPI_Irecv(records, bytes, MPI_BYTE, from, 1, MPI_COMM_WORLD, &request), "receiving the best island");
     wait(request, "moving the best island");
 }

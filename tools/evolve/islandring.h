@@ -27,9 +27,9 @@ int highest(int value);
 // island stops, and waiting for the others is no longer a sign that one has gone.
 int agreedinterruption();
 
-// Sends copies of the best count records to the next island and receives as many from
-// the previous one into arrivals.
-void exchangemigrants(int count, chrome* arrivals);
+// Sends copies of the count records of leaving to the next island and receives as many
+// from the previous one into arrivals.
+void exchangemigrants(int count, const chrome* leaving, chrome* arrivals);
 
 // Island 0 receives every island's text, in island order; the others get nothing back.
 std::vector<std::string> gathertext(const std::string& mine);
@@ -39,5 +39,6 @@ std::string scattertext(const std::vector<std::string>& texts);
 
 std::vector<islandresult> shareresults(const islandresult& mine);
 
-// The whole population of island from replaces island 0's.
-void sendpopulation(int from);
+// Island from sends its whole population, records, and island 0 receives it into records
+// (a buffer of population records, placed into its run afterwards).
+void sendpopulation(int from, chrome* records);

@@ -115,18 +115,18 @@ void sendrows(islandrun& islands)
         writeislandrows(islands.run.history.file, rows);
 }
 
-void migrate(int migrants)
+void migrate(run& r, int migrants)
 {
-    static chrome arrivals[population / 2];
-    rankpopulation();
-    exchangemigrants(migrants, arrivals);
-    takemigrants(arrivals, migrants);
+    std::vector<chrome> arrivals(static_cast<std::size_t>(migrants));
+    rankpopulation(r);
+    exchangemigrants(migrants, r.chromes, arrivals.data());
+    takemigrants(r, arrivals.data(), migrants);
 }
 
 // Every island's population file, one file for all of them, written by island 0.
 bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
 {
-    const std::vector<std::string> texts = gathertext(populationtext(ownseed(islands)));
+    const std::vector<std::string> texts = gathertext(populationtext(islands.run.state, ownseed(islands)));
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
@@ -134,32 +134,33 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
     startrun(options, run, ownseed(islands));
-    run.started = iterations;
+    ::run& r = run.state;
+    run.started = r.iterations;
     progress bar;
     if (islands.island == 0 && !options.quiet)
         bar = startprogress(options.generations, run.seed);
     const bool history = !options.history.empty();
     if (history)
-        addhistoryrow(islands.rows);
+        addhistoryrow(islands.rows, r);
     std::string why;
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
         if (run.done % stopcheck == 0 && agreedinterruption() != 0)
             break;
-        if (migrationdue(islands.islands, options.migrateevery, options.migrants))
-            migrate(options.migrants);
-        nextgeneration();
-        keepteam(defaultteam());
+        if (migrationdue(r, islands.islands, options.migrateevery, options.migrants))
+            migrate(r, options.migrants);
+        nextgeneration(r);
+        keepteam(*r.crew);
         run.done += 1;
-        if (history && iterations % options.historyevery == 0)
-            addhistoryrow(islands.rows);
+        if (history && r.iterations % options.historyevery == 0)
+            addhistoryrow(islands.rows, r);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
         if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0 &&
             !savearchipelago(options.checkpoint, islands, why))
             run.failures.push_back("--checkpoint: " + why);
         if (bar.shown)
-            showprogress(bar, run.done);
+            showprogress(bar, run.done, r.chromes[0].fitness);
     }
     if (history)
         sendrows(islands);
@@ -174,16 +175,17 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    const chrome& mine = chromes[0];
+    const chrome& mine = run.state.chromes[0];
     const std::vector<islandresult> results =
         shareresults(islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
     std::string why;
     if (!options.save.empty() && !savearchipelago(options.save, islands, why))
         run.failures.push_back("--save: " + why);
     if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
-        sendpopulation(bestisland(results));
-        if (islands.island == 0)
-            invalidatefits();
+        std::vector<chrome> best(islands.island == 0 ? population : 0);
+        sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
+        if (islands.island == 0 && bestisland(results) != 0)
+            placerecords(run.state, 0, population, best.data());
     }
     if (islands.island != 0)
         return 0;
@@ -197,7 +199,7 @@ int finishislands(const evolveoptions& options, islandrun& islands)
         if (!openwhole(out, options.summary, filemode::text, why)) {
             failures.push_back("--summary: " + why);
         } else {
-            writeislandsummary(out.file, options, summary, results);
+            writeislandsummary(out.file, options, summary, run.state, results);
             if (!commitwhole(out, why))
                 failures.push_back("--summary: " + why);
         }

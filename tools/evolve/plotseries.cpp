@@ -43,15 +43,15 @@ void addplotpoint(plotseries& series, const plotpoint& point)
 }
 
 // The same figures the history's row has.
-plotpoint currentplotpoint()
+plotpoint currentplotpoint(const run& r)
 {
     plotpoint point;
-    point.generation = iterations;
-    const double* ranked = graph[(gindex + glength - 1) % glength];
+    point.generation = r.iterations;
+    const double* ranked = r.graph[(r.gindex + glength - 1) % glength];
     point.ranked = ranked[0];
     point.anglefit = ranked[1];
     point.lengthfit = ranked[2];
-    point.best = chromes[0].fitness;
-    point.mean = currentfigures().mean;
+    point.best = r.chromes[0].fitness;
+    point.mean = currentfigures(r).mean;
     return point;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/run.h"
+
 struct plotpoint {
     int generation = 0;
     double best = 0, ranked = 0, mean = 0;  // fitness of the best record, rank 251, all
@@ -25,4 +27,4 @@ plotseries makeplotseries(int capacity);
 void addplotpoint(plotseries& series, const plotpoint& point);
 
 // The point of the generation that has just run, read from the engine.
-plotpoint currentplotpoint();
+plotpoint currentplotpoint(const run& r);

@@ -106,14 +106,14 @@ std::string progressline(int done, int total, double best, double seconds, int c
     return barest.substr(0, room > 0 ? room : 0);
 }
 
-void showprogress(progress& bar, int done)
+void showprogress(progress& bar, int done, double best)
 {
     const auto now = std::chrono::steady_clock::now();
     if (done < bar.total && now - bar.lastdraw < std::chrono::milliseconds(100))
         return;
     bar.lastdraw = now;
     const double seconds = std::chrono::duration<double>(now - bar.start).count();
-    const std::string line = progressline(done, bar.total, chromes[0].fitness, seconds, terminalwidth());
+    const std::string line = progressline(done, bar.total, best, seconds, terminalwidth());
     std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
 }

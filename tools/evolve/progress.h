@@ -16,7 +16,7 @@ struct progress {
 progress startprogress(int total, std::uint32_t seed);
 
 // Redraws the line after generation done, at most ten times a second and always at the end.
-void showprogress(progress& bar, int done);
+void showprogress(progress& bar, int done, double best);
 
 // The line's text for a terminal of the given width (0: unknown), without the controls:
 // the bar shrinks, then goes, then the end of the line is cut, to leave the last column free.

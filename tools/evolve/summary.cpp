@@ -3,29 +3,28 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/generation.h"
-#include "engine/population.h"
 #include "geometry/about.h"
 #include "geometry/settings.h"
 
-void writesummary(std::FILE* file, const runsummary& run)
+void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
 {
     using nlohmann::json;
-    const chrome& best = chromes[0];
+    const settingvalues& s = r.settings;
+    const chrome& best = r.chromes[0];
     const json doc = {
         {"program", "formwright-evolve"},
         {"version", formwrightversion},
         {"seed", run.seed},
         {"settings",
-         {{"offset", length},
-          {"mutation", mutation},
-          {"angle_factor", factor_angle},
-          {"length_factor", factor_length},
-          {"cross", cross ? "swap" : "blend"},
-          {"mutate", mutants ? "simple" : "depth"}}},
+         {{"offset", s.length},
+          {"mutation", s.mutation},
+          {"angle_factor", s.factor_angle},
+          {"length_factor", s.factor_length},
+          {"cross", s.cross ? "swap" : "blend"},
+          {"mutate", s.mutants ? "simple" : "depth"}}},
         {"generations_asked", run.asked},
         {"generations_done", run.done},
-        {"iterations", iterations},
+        {"iterations", r.iterations},
         {"interrupted", run.interrupted},
         {"seconds", run.seconds},
         {"generations_per_second", run.seconds > 0.0 ? run.done / run.seconds : 0.0},

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/run.h"
+
 struct runsummary {
     std::uint32_t seed;
     int asked, done;
@@ -13,4 +15,4 @@ struct runsummary {
 
 // Version, seed, every setting, generations asked and done, whether interrupted, the
 // elapsed time and speed, and the best record's three fit values (null if not a number).
-void writesummary(std::FILE* file, const runsummary& run);
+void writesummary(std::FILE* file, const runsummary& run, const ::run& r);

@@ -5,7 +5,7 @@
 
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "geometry/about.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
 
 void writesummary(std::FILE* file, const runsummary& run)

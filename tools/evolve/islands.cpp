@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/startteam.h"
 #include "engine/fitcache.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -46,7 +47,7 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    if (!startteam(options, message))
+    if (!startrunteam(options, message))
         return false;
     if (islands.island != 0)
         return true;
@@ -169,7 +170,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             migrate(options.migrants);
         const auto began = std::chrono::steady_clock::now();
         nextgeneration();
-        keepteam(options);
+        keepteam(defaultteam());
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         run.done += 1;
         if (history && iterations % options.historyevery == 0)

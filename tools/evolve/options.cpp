@@ -108,7 +108,9 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
             "start from a population file; its settings hold unless given as options, the generation count goes "
             "on",
             options.load);
-    addfile(app, "--checkpoint", "write the population file every N generations", options.checkpoint);
+    addfile(app, "--checkpoint",
+            "write the population file every N generations and at the end of the run (also after an interrupt)",
+            options.checkpoint);
     addvalue(app, "--checkpoint-every", "N",
              "N for --checkpoint (default " + std::to_string(options.checkpointevery) + ")")
         ->check(wholenumber(1, INT_MAX))
@@ -123,6 +125,7 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
         ->check(sizevalue())
         ->each([&options](const std::string& text) { options.plotsize = pixelsizeof(text); });
     app.add_flag("-q,--quiet", options.quiet, "no progress line");
+    app.add_flag("--progress", options.progress, "plain progress lines also at the start and the end");
 }
 
 // The ring's timing and size. At most half the population migrates: the worse half is
@@ -169,6 +172,10 @@ bool checkcompanions(const CLI::App& app, const evolveoptions& options, std::str
         {"--migrate-every", !options.islands, "--islands"},
         {"--migrants", !options.islands, "--islands"},
     };
+    if (options.quiet && options.progress) {
+        message = "--progress: not with --quiet";
+        return false;
+    }
     for (const auto& companion : companions)
         if (app.count(companion.option) > 0 && companion.alone) {
             message = std::string(companion.option) + ": needs " + companion.needs;

@@ -154,14 +154,15 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             addhistoryrow(islands.rows);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
-        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0 &&
-            !savearchipelago(options.checkpoint, islands, why))
+        if (checkpointdue(options, run.done, false) && !savearchipelago(options.checkpoint, islands, why))
             run.failures.push_back("--checkpoint: " + why);
         if (bar.shown)
             showprogress(bar, run.done);
     }
     if (history)
         sendrows(islands);
+    if (checkpointdue(options, run.done, true) && !savearchipelago(options.checkpoint, islands, why))
+        run.failures.push_back("--checkpoint: " + why);
     run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

@@ -208,6 +208,14 @@ void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t 
         randgeneration();
 }
 
+bool checkpointdue(const evolveoptions& options, int done, bool last)
+{
+    if (options.checkpoint.empty())
+        return false;
+    const bool nth = done > 0 && done % options.checkpointevery == 0;
+    return last ? !nth : nth;
+}
+
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
@@ -231,11 +239,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
             writehistoryrow(history);
         if (plotted)
             addplotpoint(run.plot, currentplotpoint());
-        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
+        if (checkpointdue(options, run.done, false))
             writecheckpoint(options, run);
         if (bar.shown)
             showprogress(bar, run.done);
     }
+    if (checkpointdue(options, run.done, true))
+        writecheckpoint(options, run);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

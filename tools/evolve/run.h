@@ -44,6 +44,10 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // randomize if asked.
 void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
 
+// Whether --checkpoint is written after generation done: after every N-th, and once when
+// the run ends (last), however it ends, unless the N-th was just written.
+bool checkpointdue(const evolveoptions& options, int done, bool last);
+
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);

@@ -224,6 +224,7 @@ class Provenance(unittest.TestCase):
                 self.assertEqual(json.loads(read(checkpoint))["iterations"], generations)
                 self.assertEqual(read(checkpoint), read(saved))
 
+
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     README = os.path.abspath(sys.argv.pop(1))

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/startteam.h"
 #include "engine/fitcache.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -46,7 +47,7 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    if (!startteam(options, message))
+    if (!startrunteam(options, message))
         return false;
     if (islands.island != 0)
         return true;
@@ -148,7 +149,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         if (migrationdue(islands.islands, options.migrateevery, options.migrants))
             migrate(options.migrants);
         nextgeneration();
-        keepteam(options);
+        keepteam(defaultteam());
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             addhistoryrow(islands.rows);

@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "engine/autoteam.h"
+#include "runtime/startteam.h"
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -144,30 +144,17 @@ void writecheckpoint(const evolveoptions& options, evolverun& run)
 
 }  // namespace
 
-bool startteam(const evolveoptions& options, std::string& message)
+bool startrunteam(const evolveoptions& options, std::string& message)
 {
-    if (options.threads == 0) {
-        startautoteam();
+    if (startteam(defaultteam(), options.threads == 0 ? autoteam : options.threads))
         return true;
-    }
-    try {
-        setevalthreads(options.threads);
-    } catch (const std::system_error&) {
-        message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
-        return false;
-    }
-    return true;
-}
-
-void keepteam(const evolveoptions& options)
-{
-    if (options.threads == 0)
-        keepautoteam();
+    message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
+    return false;
 }
 
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
 {
-    if (!startteam(options, message))
+    if (!startrunteam(options, message))
         return false;
     if (!checkoutputs(options, message))
         return false;
@@ -233,7 +220,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
-        keepteam(options);
+        keepteam(defaultteam());
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);

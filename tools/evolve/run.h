@@ -29,9 +29,7 @@ struct evolverun {
 bool checkoutputs(const evolveoptions& options, std::string& message);
 
 // Starts the team of threads the options ask for, false with one line if it cannot.
-bool startteam(const evolveoptions& options, std::string& message);
-// Between generations: an auto team follows the processors free for it.
-void keepteam(const evolveoptions& options);
+bool startrunteam(const evolveoptions& options, std::string& message);
 
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked

@@ -210,7 +210,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 
     progress bar;
     if (progressallowed)
-        bar = startprogress(options.generations, run.seed);
+        bar = startprogress(options.generations, run.seed, options.progress);
+    showprogress(bar, 0, progressreading{chromes[0].fitness});
     std::FILE* const history = run.history.file;
     if (history)
         writehistoryrow(history);
@@ -228,8 +229,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
             addplotpoint(run.plot, currentplotpoint());
         if (checkpointdue(options, run.done, false))
             writecheckpoint(options, run);
-        if (bar.shown)
-            showprogress(bar, run.done);
+        showprogress(bar, run.done, progressreading{chromes[0].fitness});
     }
     if (checkpointdue(options, run.done, true))
         writecheckpoint(options, run);

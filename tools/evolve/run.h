@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/populationfile.h"
+#include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/plotseries.h"

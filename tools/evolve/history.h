@@ -1,13 +1,16 @@
 // The history CSV: one row for the generation the run started from, then one per
 // generation kept: what the diagram plots (the record at rank 251), the best record's fit
-// values, and the population's mean, standard deviation and worst fitness.
+// values, the population's mean, standard deviation and worst fitness, the records
+// evaluated, and the genes' diversity.
 #pragma once
 
 #include <cstdio>
 
-// The population's fitness figures after a generation (or at the start).
+// The population's figures after a generation (or at the start): its fitness, and the
+// diversity of its genes, the mean distance of the records' 174 gene coordinates from
+// their centroid (0 when every record is the same).
 struct populationfigures {
-    double mean, sd, worst;
+    double mean, sd, worst, diversity;
 };
 populationfigures currentfigures();
 

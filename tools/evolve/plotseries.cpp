@@ -52,6 +52,8 @@ plotpoint currentplotpoint()
     point.anglefit = ranked[1];
     point.lengthfit = ranked[2];
     point.best = chromes[0].fitness;
-    point.mean = currentfigures().mean;
+    const populationfigures figures = currentfigures();
+    point.mean = figures.mean;
+    point.diversity = figures.diversity;
     return point;
 }

@@ -8,6 +8,7 @@ struct plotpoint {
     int generation = 0;
     double best = 0, ranked = 0, mean = 0;  // fitness of the best record, rank 251, all
     double anglefit = 0, lengthfit = 0;     // rank 251's, as the window's diagram shows
+    double diversity = 0;                   // the genes' mean distance from their centroid
 };
 
 struct plotseries {

@@ -219,8 +219,10 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     std::FILE* const history = run.history.file;
     if (history)
         writehistoryrow(history);
+    // Before any generation the records hold no evaluated fit values: the plot starts
+    // with the first generation rather than falling to 0 (the history keeps the row).
     const bool plotted = !options.plot.empty();
-    if (plotted)
+    if (plotted && iterations > 0)
         addplotpoint(run.plot, currentplotpoint());
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {

@@ -18,19 +18,19 @@ struct area {
 
 struct curve {
     const char* label;
-    double plotpoint::*value;
+    double historyrow::*value;
     double red, green, blue, width;
 };
 
 // Greens for fitness, red and blue for the angle and length fits, as in the window's diagram.
 constexpr curve fitcurves[] = {
-    {"best fitness", &plotpoint::best, 0.0, 0.40, 0.0, 2.0},
-    {"fitness, rank 251", &plotpoint::ranked, 0.25, 0.80, 0.25, 1.5},
-    {"mean fitness", &plotpoint::mean, 0.35, 0.35, 0.35, 1.5},
-    {"angle fit, rank 251", &plotpoint::anglefit, 0.85, 0.10, 0.10, 1.0},
-    {"length fit, rank 251", &plotpoint::lengthfit, 0.10, 0.25, 0.90, 1.0},
+    {"best fitness", &historyrow::best, 0.0, 0.40, 0.0, 2.0},
+    {"fitness, rank 251", &historyrow::ranked, 0.25, 0.80, 0.25, 1.5},
+    {"mean fitness", &historyrow::mean, 0.35, 0.35, 0.35, 1.5},
+    {"angle fit, rank 251", &historyrow::anglefit, 0.85, 0.10, 0.10, 1.0},
+    {"length fit, rank 251", &historyrow::lengthfit, 0.10, 0.25, 0.90, 1.0},
 };
-constexpr curve diversitycurve = {"gene diversity", &plotpoint::diversity, 0.60, 0.20, 0.65, 1.5};
+constexpr curve diversitycurve = {"gene diversity", &historyrow::diversity, 0.60, 0.20, 0.65, 1.5};
 constexpr int legendrows = 6;
 
 // Pixel sizes are those of the 1200x800 page, scaled down on smaller pages.
@@ -80,31 +80,22 @@ layout layoutof(cairo_t* cr, const plotpage& page)
 }
 
 // The generations drawn: the asked stretch, or the series' first to last, apart by at least one.
-void generationrange(const plotseries& series, const plotpage& page, double& first, double& last)
+void generationrange(const historyseries& series, const plotpage& page, double& first, double& last)
 {
-    first = page.from ? *page.from : series.any ? series.points.front().generation : 0.0;
+    first = page.from ? *page.from : series.any ? series.rows.front().generation : 0.0;
     last = page.to ? *page.to : series.any ? series.last.generation : first + 1.0;
     if (last <= first)
         last = first + 1.0;
 }
 
-template <typename Each>
-void eachpoint(const plotseries& series, Each each)
-{
-    for (const plotpoint& p : series.points)
-        each(p);
-    if (series.any && series.last.generation > series.points.back().generation)
-        each(series.last);
-}
-
 // The lowest and highest finite values of the curves within the generations drawn.
 template <std::size_t n>
-void valuerange(const plotseries& series, const curve (&curves)[n], double first, double last, double& low,
+void valuerange(const historyseries& series, const curve (&curves)[n], double first, double last, double& low,
                 double& high)
 {
     low = INFINITY;
     high = -INFINITY;
-    eachpoint(series, [&](const plotpoint& p) {
+    eachrow(series, [&](const historyrow& p) {
         if (p.generation < first || p.generation > last)
             return;
         for (const curve& c : curves)
@@ -219,11 +210,11 @@ void drawaxes(cairo_t* cr, const area& box, const char* name, double s)
 }
 
 // A value that is not finite breaks the line rather than bending it off the chart.
-void drawcurve(cairo_t* cr, const area& box, const scale& scale, const plotseries& series, const curve& c, double first,
-               double last)
+void drawcurve(cairo_t* cr, const area& box, const scale& scale, const historyseries& series, const curve& c,
+               double first, double last)
 {
     bool pending = false;
-    eachpoint(series, [&](const plotpoint& p) {
+    eachrow(series, [&](const historyrow& p) {
         const double value = scaled(scale, p.*c.value);
         if (!std::isfinite(value)) {
             pending = false;
@@ -242,7 +233,7 @@ void drawcurve(cairo_t* cr, const area& box, const scale& scale, const plotserie
 }
 
 template <std::size_t n>
-void drawpanel(cairo_t* cr, const area& box, const scale& scale, const plotseries& series, const curve (&curves)[n],
+void drawpanel(cairo_t* cr, const area& box, const scale& scale, const historyseries& series, const curve (&curves)[n],
                double first, double last)
 {
     cairo_save(cr);
@@ -277,7 +268,7 @@ void drawlegend(cairo_t* cr, const layout& l, const plotpage& page)
     entry(diversitycurve, k);
 }
 
-void drawchart(cairo_t* cr, const plotseries& series, const plotpage& page)
+void drawchart(cairo_t* cr, const historyseries& series, const plotpage& page)
 {
     const layout l = layoutof(cr, page);
     const double s = l.scale;
@@ -307,7 +298,7 @@ void drawchart(cairo_t* cr, const plotseries& series, const plotpage& page)
 
 }  // namespace
 
-std::string drawplot(const plotseries& series, const plotpage& page)
+std::string drawplot(const historyseries& series, const plotpage& page)
 {
     return renderchart(page.width, page.height, page.svg, [&](cairo_t* cr) { drawchart(cr, series, page); });
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/evolve/chart.h"
-#include "tools/evolve/plotseries.h"
+#include "tools/evolve/historyseries.h"
 
 // The fit values' axis fixed to low to high; unset, it fits the values drawn.
 struct plotrange {
@@ -25,4 +25,4 @@ struct plotpage {
 };
 
 // The chart's file; empty if cairo failed.
-std::string drawplot(const plotseries& series, const plotpage& page);
+std::string drawplot(const historyseries& series, const plotpage& page);

@@ -192,7 +192,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     else
         run.seed = std::random_device{}();
     if (!options.plot.empty())
-        run.plot = makeplotseries(plotcapacity);
+        run.plot = makehistoryseries(plotcapacity);
     return true;
 }
 
@@ -223,16 +223,20 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     // with the first generation rather than falling to 0 (the history keeps the row).
     const bool plotted = !options.plot.empty();
     if (plotted && iterations > 0)
-        addplotpoint(run.plot, currentplotpoint());
+        addtoseries(run.plot, currenthistoryrow());
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
         keepteam(options);
         run.done += 1;
-        if (history && iterations % options.historyevery == 0)
-            writehistoryrow(history);
-        if (plotted)
-            addplotpoint(run.plot, currentplotpoint());
+        const bool kept = history && iterations % options.historyevery == 0;
+        if (kept || plotted) {
+            const historyrow row = currenthistoryrow();
+            if (kept)
+                writehistoryrow(history, row);
+            if (plotted)
+                addtoseries(run.plot, row);
+        }
         if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
             writecheckpoint(options, run);
         if (bar.shown)

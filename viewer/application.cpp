@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/autoteam.h"
+#include "runtime/startteam.h"
 #include "engine/fitness.h"
-#include "engine/populationfile.h"
 #include "engine/random.h"
+#include "formats/populationfile.h"
 #include "geometry/shapes.h"
 #include "storage/wholefile.h"
 #include "viewer/frame.h"
@@ -110,10 +110,7 @@ int main(int argc, char** argv)
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     // Several a frame run on a team sized to the processors free for it.
-    if (options.generationsperframe > 1)
-        startautoteam();
-    else
-        setevalthreads(1);
+    startteam(defaultteam(), options.generationsperframe > 1 ? autoteam : 1);
     initnormals();
     if (!options.snapshot.empty())
         return snapshot(options);

@@ -4,7 +4,7 @@
 
 #include "viewer/opengl.h"
 
-#include "engine/autoteam.h"
+#include "runtime/startteam.h"
 #include "engine/generation.h"
 #include "geometry/settings.h"
 #include "viewer/diagram.h"
@@ -36,8 +36,7 @@ void endframe(int generations)
 {
     for (int i = 0; animation && i < generations; ++i)
         nextgeneration();
-    if (generations > 1)
-        keepautoteam();
+    keepteam(defaultteam());
     updatetext();
 }
 

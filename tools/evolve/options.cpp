@@ -89,7 +89,8 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
     addfile(app, "-H,--history",
             "write a CSV file with a row for the generation the run starts from and one per generation: "
             "generation, fitness, anglefit and lengthfit of the record at rank 251 (what the diagram plots), the "
-            "same three of the best record, then the population's mean, standard deviation and worst fitness",
+            "same three of the best record, then the population's mean, standard deviation and worst fitness, the "
+            "records evaluated, and the genes' diversity (their mean distance from the centroid)",
             options.history);
     addvalue(app, "--history-every", "N", "keep only the rows of generations divisible by N")
         ->check(wholenumber(1, INT_MAX))
@@ -117,7 +118,7 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
         ->each([&options](const std::string& text) { options.checkpointevery = static_cast<int>(wholeof(text)); });
     addfile(app, "-p,--plot",
             "draw a chart of the run: best, rank-251 and mean fitness and rank 251's angle and length fits over "
-            "the generations; SVG if FILE ends in .svg, else PNG",
+            "the generations, and the genes' diversity; the axis fits the values; SVG if FILE ends in .svg, else PNG",
             options.plot);
     addvalue(app, "--plot-size", "WxH",
              "the chart's size in pixels, each side " + std::to_string(minpixelside) + " to " +

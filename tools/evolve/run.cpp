@@ -12,8 +12,9 @@
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "engine/populationfile.h"
+#include "engine/random.h"
 #include "engine/restart.h"
+#include "formats/populationfile.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
 #include "tools/evolve/interrupt.h"
@@ -108,8 +109,8 @@ constexpr int plotcapacity = 2048;
 plotpage plotpageof(const evolveoptions& options, const evolverun& run)
 {
     plotpage page;
-    page.width = options.plotwidth;
-    page.height = options.plotheight;
+    page.width = options.plotsize.width;
+    page.height = options.plotsize.height;
     page.svg = wantssvg(options.plot);
     char line[256];
     std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
@@ -180,7 +181,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     else
         run.seed = std::random_device{}();
     if (!options.plot.empty())
-        run.plot = makeplotseries(plotcapacity);
+        run.plot = makehistoryseries(plotcapacity);
     return true;
 }
 
@@ -197,6 +198,14 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
         randgeneration(r);
 }
 
+bool checkpointdue(const evolveoptions& options, int done, bool last)
+{
+    if (options.checkpoint.empty())
+        return false;
+    const bool nth = done > 0 && done % options.checkpointevery == 0;
+    return last ? !nth : nth;
+}
+
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
@@ -205,27 +214,35 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 
     progress bar;
     if (progressallowed)
-        bar = startprogress(options.generations, run.seed);
+        bar = startprogress(options.generations, run.seed, options.progress);
+    showprogress(bar, 0, progressreading{r.chromes[0].fitness});
     std::FILE* const history = run.history.file;
     if (history)
         writehistoryrow(history, r);
+    // Before any generation the records hold no evaluated fit values: the plot starts
+    // with the first generation rather than falling to 0 (the history keeps the row).
     const bool plotted = !options.plot.empty();
-    if (plotted)
-        addplotpoint(run.plot, currentplotpoint(r));
+    if (plotted && r.iterations > 0)
+        addtoseries(run.plot, currenthistoryrow(r));
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration(r);
         keepteam(*r.crew);
         run.done += 1;
-        if (history && r.iterations % options.historyevery == 0)
-            writehistoryrow(history, r);
-        if (plotted)
-            addplotpoint(run.plot, currentplotpoint(r));
-        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
+        const bool kept = history && r.iterations % options.historyevery == 0;
+        if (kept || plotted) {
+            const historyrow row = currenthistoryrow(r);
+            if (kept)
+                writehistoryrow(history, row);
+            if (plotted)
+                addtoseries(run.plot, row);
+        }
+        if (checkpointdue(options, run.done, false))
             writecheckpoint(options, run);
-        if (bar.shown)
-            showprogress(bar, run.done, r.chromes[0].fitness);
+        showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
     }
+    if (checkpointdue(options, run.done, true))
+        writecheckpoint(options, run);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

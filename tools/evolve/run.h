@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/populationfile.h"
-#include "engine/run.h"
+#include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
-#include "tools/evolve/plotseries.h"
+#include "tools/evolve/historyseries.h"
 
 struct evolverun {
     ::run state;  // the engine's run
@@ -23,7 +22,7 @@ struct evolverun {
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
     std::vector<std::string> failures;  // checkpoints that could not be written
-    plotseries plot;                    // fed while the generations run, when a plot is asked for
+    historyseries plot;                 // fed while the generations run, when a plot is asked for
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one
@@ -43,6 +42,10 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
+
+// Whether --checkpoint is written after generation done: after every N-th, and once when
+// the run ends (last), however it ends, unless the N-th was just written.
+bool checkpointdue(const evolveoptions& options, int done, bool last);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

@@ -2,26 +2,48 @@
 #include "tools/evolve/summary.h"
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
-#include "geometry/about.h"
+#include "engine/generation.h"
+#include "engine/population.h"
+#include "formats/settingfields.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
+
+namespace {
+
+// The algorithm's settings under their command-line names, a switch by the word for its value.
+nlohmann::json reportedsettings(const settingvalues& values)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    for (const settingfield& field : settingfields) {
+        if (field.reportname == nullptr)
+            continue;
+        std::visit(
+            [&](auto member) {
+                const auto& value = values.*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
+                    doc[field.reportname] = value ? field.yes : field.no;
+                else
+                    doc[field.reportname] = value;
+            },
+            field.member);
+    }
+    return doc;
+}
+
+}  // namespace
 
 void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
 {
     using nlohmann::json;
-    const settingvalues& s = r.settings;
     const chrome& best = r.chromes[0];
     const json doc = {
         {"program", "formwright-evolve"},
         {"version", formwrightversion},
         {"seed", run.seed},
-        {"settings",
-         {{"offset", s.length},
-          {"mutation", s.mutation},
-          {"angle_factor", s.factor_angle},
-          {"length_factor", s.factor_length},
-          {"cross", s.cross ? "swap" : "blend"},
-          {"mutate", s.mutants ? "simple" : "depth"}}},
+        {"settings", reportedsettings(r.settings)},
         {"generations_asked", run.asked},
         {"generations_done", run.done},
         {"iterations", r.iterations},

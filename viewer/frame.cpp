@@ -34,7 +34,7 @@ void renderframe()
 
 void endframe(int generations)
 {
-    for (int i = 0; animation && i < generations; ++i)
+    for (int i = 0; animation && i < generations && !interruptstatus(); ++i)
         nextgeneration();
     if (generations > 1)
         keepautoteam();

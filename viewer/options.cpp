@@ -226,8 +226,13 @@ void printhelp(std::FILE* out)
     }
     std::fprintf(out,
                  "\n"
-                 "Exit status: 0 after Escape or closing the window, 1 when the window or its\n"
-                 "OpenGL context cannot be had, 2 for a bad command line (no window opened).\n");
+                 "Ctrl-C, SIGTERM and SIGHUP end the program as Escape does (a second one ends it\n"
+                 "at once); a lost display or window saves too, and says so.\n"
+                 "\n"
+                 "Exit status: 0 after Escape or closing the window, 128 + N after signal N (130\n"
+                 "for Ctrl-C; 0xC000013A on Windows), 1 when the window or its OpenGL context\n"
+                 "cannot be had or is lost, or the save fails, 2 for a bad command line (no\n"
+                 "window opened).\n");
 }
 
 void printversion(std::FILE* out)

@@ -14,7 +14,7 @@
 #include "engine/generation.h"
 #include "engine/populationfile.h"
 #include "storage/wholefile.h"
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 #include "tools/evolve/islandfile.h"
 #include "tools/evolve/islandhistory.h"
 #include "tools/evolve/islandmigration.h"

@@ -143,18 +143,21 @@ bool checkextras(const std::vector<std::string>& extras, std::string& message)
 }
 
 // The snapshot's options go together: a file to draw into, and a size or a saved run
-// only with it.
+// only with it. What only a window uses is refused with it rather than ignored.
 bool checksnapshot(const CLI::App& app, const vieweroptions& options, std::string& message)
 {
+    constexpr const char* windowonly[] = {"--windowed", "--save-on-exit", "--generations-per-frame", "--seed"};
+    message.clear();
     if (app.count("--snapshot") > 0 && options.snapshot.empty())
         message = "--snapshot: needs a value";
     else if (app.count("--load") > 0 && options.load.empty())
         message = "--load: needs a value";
     else if (options.snapshot.empty() && app.count("--size") > 0)
         message = "--size: needs --snapshot FILE";
-    else
-        return true;
-    return false;
+    for (const char* name : windowonly)
+        if (message.empty() && !options.snapshot.empty() && app.count(name) > 0)
+            message = std::string(name) + ": cannot be used with --snapshot";
+    return message.empty();
 }
 
 bool given(int argc, const char* const* argv, const char* shortname, const char* longname)
@@ -190,8 +193,11 @@ commandresult parsecommandline(int argc, const char* const* argv, vieweroptions&
     try {
         app.parse(argc, argv);
     } catch (const CLI::ArgumentMismatch& error) {
+        // Too few values, or a single-value option given twice: its count tells which.
         const std::string what = error.what();
-        message = what.substr(0, what.find(':')) + ": needs a value";
+        const std::string name = what.substr(0, what.find(':'));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        message = name + (option && option->count() > 1 ? ": given more than once" : ": needs a value");
         return commandresult::bad;
     } catch (const CLI::ParseError& error) {
         message = error.what();

@@ -91,7 +91,9 @@ void declare(CLI::App& app, vieweroptions& options)
     app.add_option("--generations-per-frame", options.generationsperframe,
                    "generations to run after each frame while evolution is\n"
                    "on (key O), 1 to " +
-                       std::to_string(maxgenerationsperframe) + " (default 1)")
+                       std::to_string(maxgenerationsperframe) +
+                       " (default 1), fewer when they\n"
+                       "take over 1/30 s, so that keys are taken at once")
         ->type_name("N")
         ->check(wholenumber(1, maxgenerationsperframe));
     app.add_option("--seed")

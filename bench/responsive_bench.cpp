@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "bench/median.h"
-#include "engine/autoteam.h"
-#include "engine/fitness.h"
+#include "runtime/startteam.h"
 #include "engine/generation.h"
 #include "engine/population.h"
 #include "engine/random.h"
@@ -51,10 +50,7 @@ countcase startcase(int generationsperframe)
 // chooses it for the count.
 void runloop(countcase& c, double seconds)
 {
-    if (c.generationsperframe > 1)
-        startautoteam();
-    else
-        setevalthreads(1);
+    startteam(defaultteam(), c.generationsperframe > 1 ? autoteam : 1);
     animation = true;
     const int before = iterations;
     const auto start = clock_type::now();

@@ -21,12 +21,11 @@
 
 #include "bench/median.h"
 #include "engine/fitness.h"
-#include "engine/autoteam.h"
 #include "engine/generation.h"
 #include "engine/random.h"
 #include "engine/restart.h"
-#include "engine/cpus.h"
-#include "engine/workers.h"
+#include "runtime/cpus.h"
+#include "runtime/startteam.h"
 
 namespace {
 
@@ -135,7 +134,7 @@ struct scalingcase {
     std::vector<double> teams;  // members at the end of each auto round
 };
 
-double generationspersecond(const savedstate& start, int generations, bool autoteam)
+double generationspersecond(const savedstate& start, int generations, bool automatic)
 {
     std::memcpy(chromes, start.records.data(), sizeof(chrome) * population);
     invalidatefits();
@@ -144,8 +143,8 @@ double generationspersecond(const savedstate& start, int generations, bool autot
     const auto begin = std::chrono::steady_clock::now();
     for (int g = 0; g < generations; ++g) {
         nextgeneration();
-        if (autoteam)
-            keepautoteam();
+        if (automatic)
+            keepteam(defaultteam());
     }
     return generations / std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -156,11 +155,11 @@ void measure(scalingcase& c, const savedstate& start, int generations)
         return;
     busyload load(c.busy);
     if (c.threads == 0)
-        startautoteam();
+        startteam(defaultteam(), autoteam);
     else
         setevalthreads(c.threads);
     c.rates.push_back(generationspersecond(start, generations, c.threads == 0));
-    c.teams.push_back(workercount());
+    c.teams.push_back(teamsize(defaultteam()));
     setevalthreads(1);
     confine(0);
 }

@@ -3,7 +3,7 @@
 #include "engine/fitness.h"
 
 #include "engine/lanes.h"
-#include "engine/workers.h"
+#include "runtime/startteam.h"
 
 void storefit(chrome& c, double anglefit, double lengthfit)
 {
@@ -29,10 +29,10 @@ void evalgeneration()
 
 void setevalthreads(int count)
 {
-    startworkers(count);
+    resizeteam(defaultteam(), count);
 }
 
 int evalthreads()
 {
-    return workercount();
+    return teamsize(defaultteam());
 }

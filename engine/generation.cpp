@@ -8,7 +8,7 @@
 #include "engine/random.h"
 #include "engine/ranking.h"
 #include "engine/teamcycle.h"
-#include "engine/workers.h"
+#include "runtime/team.h"
 #include "geometry/settings.h"
 
 int iterations = 0;
@@ -18,7 +18,7 @@ int gindex = 0;
 void nextgeneration()
 {
     iterations += 1;
-    if (workercount() > 1 && 2 * hpopulation == population) {
+    if (teamsize(defaultteam()) > 1 && 2 * hpopulation == population) {
         teamgeneration();
     } else {
         evalstale();

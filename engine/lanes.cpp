@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/fitness.h"
-#include "engine/workers.h"
+#include "runtime/team.h"
 #include "geometry/settings.h"
 
 // What evaluation reads of the base shape: the corner indices, the reference normal and
@@ -114,20 +114,26 @@ void evalrecords(chrome* const* list, int count)
     }
 }
 
-static chrome* const* sharedlist;
-static int sharedcount;
+namespace {
 
-static void evalchunk(int chunk)
+struct evalwork {
+    chrome* const* list;
+    int count;
+};
+
+void evalchunk(void* work, int chunk) noexcept
 {
+    const evalwork& w = *static_cast<const evalwork*>(work);
     const int first = chunk * lanes;
-    evalrecords(sharedlist + first, sharedcount - first < lanes ? sharedcount - first : lanes);
+    evalrecords(w.list + first, w.count - first < lanes ? w.count - first : lanes);
 }
+
+}  // namespace
 
 void evalrecordsparallel(chrome* const* list, int count)
 {
     preparefaces();
-    sharedlist = list;
-    sharedcount = count;
-    const teamphase batches = {(count + lanes - 1) / lanes, evalchunk};
-    runphases(&batches, 1);
+    evalwork work = {list, count};
+    const teamphase batches = {(count + lanes - 1) / lanes, evalchunk, &work};
+    runphases(defaultteam(), &batches, 1);
 }

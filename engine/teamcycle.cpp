@@ -27,7 +27,7 @@
 #include "engine/plan.h"
 #include "engine/random.h"
 #include "engine/ranking.h"
-#include "engine/workers.h"
+#include "runtime/team.h"
 #include "geometry/settings.h"
 
 namespace {
@@ -74,7 +74,7 @@ range survivorgroup(int g)
 }
 
 // Chunk 0 draws the plan while the others evaluate, on whichever thread takes it.
-void evaluate(int chunk)
+void evaluate(void* /*work*/, int chunk) noexcept
 {
     if (chunk == 0) {
         seedrandom(planstart);
@@ -86,7 +86,7 @@ void evaluate(int chunk)
     evalrecords(stale + first, std::min(lanes, stalecount - first));
 }
 
-void sortgroup(int g)
+void sortgroup(void* /*work*/, int g) noexcept
 {
     const range survivors = survivorgroup(g), children = childgroup(g);
     bool plain = false;
@@ -189,7 +189,7 @@ void placeinorder(int g)
             placeat(k, order[k]);
 }
 
-void place(int g)
+void place(void* /*work*/, int g) noexcept
 {
     if (plainsort.load())
         placeinorder(g);
@@ -228,10 +228,10 @@ void breed(int slot)
         chrome& second = readsnewchild(slot) ? next[p.partner] : sortedrecord(p.partner);
         (cross ? crosschrome : blendchrome)(first, second, child);
     }
-    publishvalue(bred[slot], stamp);
+    publishvalue(defaultteam(), bred[slot], stamp);
 }
 
-void breedgroup(int g)
+void breedgroup(void* /*work*/, int g) noexcept
 {
     const range children = childgroup(g);
     for (int slot = children.first; slot < children.end; ++slot)
@@ -239,7 +239,7 @@ void breedgroup(int g)
             breed(slot);
     for (int slot = children.first; slot < children.end; ++slot)
         if (readsnewchild(slot)) {
-            awaitvalue(bred[plan[slot - hpopulation].partner], stamp);
+            awaitvalue(defaultteam(), bred[plan[slot - hpopulation].partner], stamp);
             breed(slot);
         }
 }
@@ -255,16 +255,16 @@ void teamgeneration()
     sortedgroups.store(0);
     stamp = stamp + 1 == 0 ? 1 : stamp + 1;
     planstart = randomstate();
-    groups = std::min(workercount(), mostgroups);
+    groups = std::min(teamsize(defaultteam()), mostgroups);
     for (int g = 0; g < groups; ++g)
         childranges[g] = splitchildren(g);
     const teamphase phases[] = {
-        {1 + (stalecount + lanes - 1) / lanes, evaluate},
-        {groups, sortgroup},
-        {groups, place},
-        {groups, breedgroup},
+        {1 + (stalecount + lanes - 1) / lanes, evaluate, nullptr},
+        {groups, sortgroup, nullptr},
+        {groups, place, nullptr},
+        {groups, breedgroup, nullptr},
     };
-    runphases(phases, 4);
+    runphases(defaultteam(), phases, 4);
     swappopulation();
     seedrandom(planend);
     for (int j = hpopulation; j < population; ++j)

@@ -13,11 +13,27 @@ case ${1:-} in
   *) echo "usage: scripts/format.sh [--check]" >&2; exit 2 ;;
 esac
 
-# Tracked files and new ones not ignored. The tables in geometry/data/ keep the layout
+for tool in clang-format black flake8; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "format.sh: $tool is not installed (scripts/setup.sh test installs it)" >&2
+    exit 2
+  fi
+done
+
+# In a git checkout, the tracked files and new ones not ignored; elsewhere (a tarball, no
+# git) every file but the build folders. The tables in geometry/data/ keep the layout
 # tools/meshgen writes them in.
-files() { git ls-files --cached --others --exclude-standard -- "$@"; }
-mapfile -t cxx < <(files '*.cpp' '*.h' | grep -v '^geometry/data/')
-mapfile -t python < <(files '*.py')
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  listing=$(git ls-files --cached --others --exclude-standard)
+else
+  listing=$(find . \( -path './build*' -o -path './.git' \) -prune -o -type f -print | sed 's|^\./||' | sort)
+fi
+mapfile -t cxx < <(grep -E '\.(cpp|h)$' <<<"$listing" | grep -v '^geometry/data/')
+mapfile -t python < <(grep -E '\.py$' <<<"$listing")
+if [[ ${#cxx[@]} -eq 0 || ${#python[@]} -eq 0 ]]; then
+  echo "format.sh: found no C++ or no Python sources to check" >&2
+  exit 2
+fi
 
 status=0
 if $check; then

@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/autoteam.h"
-#include "engine/cpus.h"
 #include "engine/generation.h"
 #include "engine/population.h"
 #include "engine/restart.h"
-#include "engine/workers.h"
+#include "runtime/cpus.h"
+#include "runtime/startteam.h"
 
 #if defined(__linux__)
 #include <signal.h>
@@ -151,18 +150,18 @@ TEST(AutoTeam, GivesWayWhenOtherWorkTakesEveryProcessor)
         GTEST_SKIP() << "one processor";
     restart(7);
     randgeneration();
-    startautoteam();
-    startworkers(cpus);  // as if every processor had been free at the start
+    startteam(defaultteam(), autoteam);
+    resizeteam(defaultteam(), cpus);  // as if every processor had been free at the start
     const std::vector<pid_t> children = spinners(cpus);
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
         nextgeneration();
-        keepautoteam();
+        keepteam(defaultteam());
     }
-    const int busy = workercount();
+    const int busy = teamsize(defaultteam());
     stop(children);
     EXPECT_LT(busy, cpus);
-    startworkers(1);
+    startteam(defaultteam(), 1);
 }
 
 TEST(AutoTeam, StartsSmallerBesideWorkReadyToRun)
@@ -172,11 +171,11 @@ TEST(AutoTeam, StartsSmallerBesideWorkReadyToRun)
         GTEST_SKIP() << "one processor";
     const std::vector<pid_t> children = spinners(cpus);
     usleep(50000);  // every spinner running
-    startautoteam();
-    const int members = workercount();
+    startteam(defaultteam(), autoteam);
+    const int members = teamsize(defaultteam());
     stop(children);
     EXPECT_LT(members, cpus);
-    startworkers(1);
+    startteam(defaultteam(), 1);
 }
 
 #endif

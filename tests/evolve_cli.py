@@ -53,6 +53,7 @@ BAD_ARGUMENTS = [
     (["--length-factor", "1.5"], "--length-factor: 1.5 is outside 0 to 1"),
     (["--history-every", "0"], "--history-every: 0 is outside 1 to 2147483647"),
     (["--checkpoint-every", "10"], "--checkpoint-every: needs --checkpoint FILE"),
+    (["--progress", "--quiet"], "--progress: not with --quiet"),
     (["--load", "{dir}/none.pop"], "--load: cannot read '{dir}/none.pop': No such file or directory"),
     (["--load", "{dump}"], "--load: '{dump}': not a population file"),
 ]

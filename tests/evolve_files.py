@@ -4,6 +4,7 @@
 leave no temporary. Usage: evolve_files.py PATH-TO-formwright-evolve"""
 
 import glob
+import json
 import os
 import re
 import signal
@@ -113,7 +114,8 @@ class Interrupts(unittest.TestCase):
     def test_first_signal_keeps_the_work(self):
         for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(signal=sig.name), tempfile.TemporaryDirectory() as work:
-                process, paths = self.start(work)
+                checkpoint = os.path.join(work, "run.pop")
+                process, paths = self.start(work, ["--checkpoint", checkpoint])
                 process.send_signal(sig)
                 stdout, stderr = process.communicate(timeout=60)
                 self.assertEqual(process.returncode, status, stderr)
@@ -122,7 +124,8 @@ class Interrupts(unittest.TestCase):
                 done = int(summary.group(3))
                 self.assertGreater(done, 0)
                 self.assertEqual((summary.group(1), summary.group(4)), (str(done), "1000000"))
-                self.assertEqual(sorted(os.listdir(work)), ["best.obj", "dump.txt", "history.csv"])
+                self.assertEqual(sorted(os.listdir(work)), ["best.obj", "dump.txt", "history.csv", "run.pop"])
+                self.assertEqual(json.loads(read(checkpoint))["iterations"], done)
                 header, rows = history_rows(read(paths["history.csv"]))
                 self.assertEqual(rows[-1][0], str(done))
                 self.assertEqual(len(read(paths["dump.txt"]).splitlines()), 10)

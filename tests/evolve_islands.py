@@ -188,6 +188,26 @@ class Islands(unittest.TestCase):
             self.assertEqual(result.returncode, 2)
             self.assertIn("holds 3 islands, the run has 2", result.stderr)
 
+    def test_island_0_reports_the_archipelago_and_checkpoints_the_end(self):
+        with tempfile.TemporaryDirectory() as work:
+            checkpoint = os.path.join(work, "c.json")
+            args = ["--islands", "-g", "25", "--progress", "--checkpoint", checkpoint, "--checkpoint-every", "10"]
+            result = run(mpirun(3, args + SETTINGS))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            lines = result.stderr.splitlines()
+            self.assertEqual(lines[0], "formwright-evolve: seed 11")
+            self.assertRegex(lines[1], r"^formwright-evolve: generation 0/25 \(0%\), 0 gen/s, elapsed 0:00, ETA \?$")
+            self.assertRegex(
+                lines[-1],
+                r"^formwright-evolve: generation 25/25 \(100%\), best [0-9.]+ \(island [0-2]\), \d+ gen/s, "
+                r"slowest island [0-2], elapsed 0:\d\d, ETA 0:00$",
+            )
+            self.assertNotIn("\x1b", result.stderr)
+            with open(checkpoint) as f:
+                self.assertEqual([island["iterations"] for island in json.load(f)["islands"]], [25, 25, 25])
+            quiet = run(mpirun(3, ["--islands", "-g", "25", "--quiet"] + SETTINGS))
+            self.assertEqual((quiet.returncode, quiet.stderr), (0, ""))
+
     def test_bad_options_refused_on_every_rank_before_any_work(self):
         cases = [
             (["--migrants", "501"], "--migrants: 501 is outside 0 to 500"),

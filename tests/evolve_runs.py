@@ -213,12 +213,16 @@ class Provenance(unittest.TestCase):
             rows = [line.split(",")[0] for line in read(history).decode().splitlines()[1:]]
             self.assertEqual(rows, ["0", "10", "20"])
 
-    def test_checkpoint_is_the_population_at_its_generation(self):
-        with tempfile.TemporaryDirectory() as work:
-            checkpoint, saved = os.path.join(work, "c.pop"), os.path.join(work, "s.pop")
-            ok(["-s", "3", "-r", "-g", "25", "--checkpoint", checkpoint, "--checkpoint-every", "10"])
-            ok(["-s", "3", "-r", "-g", "20", "--save", saved])
-            self.assertEqual(read(checkpoint), read(saved))
+    def test_checkpoint_holds_the_end_of_the_run(self):
+        # Generations, --checkpoint-every (None: the default 1000): the file is the run's end.
+        for generations, every in [(1500, "1000"), (25, "10"), (20, "10"), (10, None), (0, None)]:
+            with self.subTest(generations=generations, every=every), tempfile.TemporaryDirectory() as work:
+                checkpoint, saved = os.path.join(work, "c.pop"), os.path.join(work, "s.pop")
+                args = ["-s", "3", "-r", "-g", str(generations), "--checkpoint", checkpoint]
+                ok(args + (["--checkpoint-every", every] if every else []))
+                ok(["-s", "3", "-r", "-g", str(generations), "--save", saved])
+                self.assertEqual(json.loads(read(checkpoint))["iterations"], generations)
+                self.assertEqual(read(checkpoint), read(saved))
 
 
 if __name__ == "__main__":

@@ -23,12 +23,14 @@ def setwidth(fd, columns):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
 
 
-def runonterminal(args, columns, resize=None):
-    """stderr of a run whose stderr is a terminal of the given width; resize=(seconds,
+def runonterminal(args, columns, resize=None, term="xterm"):
+    """stderr of a run whose stderr is a terminal of the given width and kind; resize=(seconds,
     columns) narrows it while the run goes on. Returns the text the terminal received."""
     controller, terminal = pty.openpty()
     setwidth(terminal, columns)
-    process = subprocess.Popen([PROGRAM, *args], stdout=subprocess.DEVNULL, stderr=terminal)
+    process = subprocess.Popen(
+        [PROGRAM, *args], stdout=subprocess.DEVNULL, stderr=terminal, env=dict(os.environ, TERM=term)
+    )
     os.close(terminal)
     received = b""
     started = time.monotonic()
@@ -83,6 +85,63 @@ class Progress(unittest.TestCase):
 
     def test_quiet_draws_nothing(self):
         self.assertEqual(runonterminal(["-g", "300", "-r", "-s", "1", "--quiet"], 80), "")
+
+    def test_a_dumb_terminal_gets_plain_lines(self):
+        text = runonterminal(["-g", "300", "-r", "-s", "1", "--progress"], 80, term="dumb")
+        self.assertNotIn("\x1b", text)
+        self.assertRegex(text, plain(300, 300))
+
+
+def plain(done, total):
+    """A plain line as a log keeps it: generation done/total, percent, best, speed, times."""
+    return (
+        r"formwright-evolve: generation %s/%s \(\d+%%\), best 0\.\d{8}, \d+ gen/s, elapsed \d+:\d\d, ETA [0-9:?]+\r?\n"
+        % (
+            done,
+            total,
+        )
+    )
+
+
+class PlainProgress(unittest.TestCase):
+    def test_redirected_stderr_gets_a_line_every_few_seconds(self):
+        process = subprocess.Popen(
+            [PROGRAM, "-s", "1", "-r", "-g", "100000000", "--threads", "1"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE,
+            text=True,
+        )
+        try:
+            started = time.monotonic()
+            seed = process.stderr.readline()
+            line = process.stderr.readline()
+            waited = time.monotonic() - started
+            process.send_signal(2)
+            rest = process.communicate(timeout=60)[1]
+        finally:
+            if process.poll() is None:
+                process.kill()
+        self.assertEqual(seed, "formwright-evolve: seed 1\n")
+        self.assertRegex(line, "^" + plain(r"\d+", 100000000))
+        self.assertGreater(waited, 4.5)
+        self.assertNotIn("\x1b", line + rest)
+        self.assertNotIn("\r", line + rest)
+
+    def test_progress_writes_the_first_and_last_and_quiet_nothing(self):
+        for args, expected in [(["--progress"], 3), (["--quiet"], 0), ([], 0)]:
+            with self.subTest(args=args):
+                result = subprocess.run(
+                    [PROGRAM, "-s", "1", "-r", "-g", "50", *args], capture_output=True, text=True, timeout=60
+                )
+                self.assertEqual(result.returncode, 0, result.stderr)
+                lines = result.stderr.splitlines(keepends=True)
+                self.assertEqual(len(lines), expected, result.stderr)
+                if expected:
+                    self.assertEqual(lines[0], "formwright-evolve: seed 1\n")
+                    self.assertEqual(
+                        lines[1], "formwright-evolve: generation 0/50 (0%), 0 gen/s, elapsed 0:00, ETA ?\n"
+                    )
+                    self.assertRegex(lines[2], "^" + plain(50, 50) + "$")
 
 
 class Messages(unittest.TestCase):

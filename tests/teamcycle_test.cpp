@@ -7,8 +7,6 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/cpus.h"
-#include "engine/workers.h"
 #include "engine_state.h"
 
 namespace {
@@ -120,13 +118,5 @@ TEST_P(TeamCycle, SameStateAsThePlainCycleAtEveryTeamSize)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TeamCycle, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<cyclecase>& info) { return std::string(info.param.name); });
-
-TEST(Team, NeverLargerThanTheProcessorsItMayRunOn)
-{
-    startworkers(availablecpus() + 5);
-    EXPECT_EQ(workercount(), availablecpus());
-    startworkers(0);
-    EXPECT_EQ(workercount(), 1);
-}
 
 }  // namespace

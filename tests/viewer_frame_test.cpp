@@ -5,8 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/autoteam.h"
-#include "engine/fitness.h"
+#include "runtime/startteam.h"
 #include "engine/generation.h"
 #include "engine/population.h"
 #include "engine/restart.h"
@@ -44,7 +43,7 @@ TEST_F(ViewerFrame, EndFrameStopsInTimeAndBreedsAsSingleGenerationsDo)
         randgeneration();
     };
     start();
-    startautoteam();
+    startteam(defaultteam(), autoteam);
     animation = true;
     endframe(100000);
     endframe(100000);
@@ -52,7 +51,7 @@ TEST_F(ViewerFrame, EndFrameStopsInTimeAndBreedsAsSingleGenerationsDo)
     std::vector<chrome> timed(chromes, chromes + population);
     std::vector<double> history(&graph[0][0], &graph[0][0] + glength * 3);
 
-    setevalthreads(1);
+    startteam(defaultteam(), 1);
     start();
     for (int i = 0; i < ran; ++i)
         nextgeneration();

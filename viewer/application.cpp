@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/autoteam.h"
+#include "runtime/startteam.h"
 #include "engine/fitness.h"
 #include "engine/populationfile.h"
 #include "engine/random.h"
@@ -138,10 +138,7 @@ int main(int argc, char** argv)
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     // Several a frame run on a team sized to the processors free for it.
-    if (options.generationsperframe > 1)
-        startautoteam();
-    else
-        setevalthreads(1);
+    startteam(defaultteam(), options.generationsperframe > 1 ? autoteam : 1);
     initnormals();
     if (!options.snapshot.empty())
         return snapshot(options);

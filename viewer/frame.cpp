@@ -6,9 +6,9 @@
 
 #include <chrono>
 
-#include "engine/autoteam.h"
 #include "engine/generation.h"
 #include "geometry/settings.h"
+#include "runtime/startteam.h"
 #include "viewer/diagram.h"
 #include "viewer/glcontext.h"
 #include "viewer/panels.h"
@@ -46,8 +46,7 @@ void endframe(int generations)
             break;
         nextgeneration();
     }
-    if (generations > 1)
-        keepautoteam();
+    keepteam(defaultteam());
     updatetext();
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/startteam.h"
 #include "engine/fitcache.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -46,7 +47,7 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    if (!startteam(options, message))
+    if (!startrunteam(options, message))
         return false;
     if (islands.island != 0)
         return true;
@@ -129,6 +130,21 @@ bool savearchipelago(const std::string& path, const islandrun& islands, std::str
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
+// Island 0's progress speaks for the archipelago: every island's best and the time its
+// own generations took, without the waits, so the slowest island is the one the ring waits for.
+progressreading archipelagoreading(double busy)
+{
+    const std::vector<islandresult> all = shareresults(islandresult{chromes[0].fitness, 0.0, 0.0, busy, 0});
+    progressreading reading;
+    reading.bestisland = bestisland(all);
+    reading.best = all[reading.bestisland].fitness;
+    reading.slowestisland = 0;
+    for (std::size_t i = 1; i < all.size(); ++i)
+        if (all[i].seconds > all[reading.slowestisland].seconds)
+            reading.slowestisland = static_cast<int>(i);
+    return reading;
+}
+
 void evolveisland(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
@@ -136,32 +152,40 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     run.started = iterations;
     progress bar;
     if (islands.island == 0 && !options.quiet)
-        bar = startprogress(options.generations, run.seed);
+        bar = startprogress(options.generations, run.seed, options.progress);
+    double busy = 0.0;
     const bool history = !options.history.empty();
     if (history)
         addhistoryrow(islands.rows);
     std::string why;
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
-        if (run.done % stopcheck == 0 && agreedinterruption() != 0)
-            break;
+        if (run.done % stopcheck == 0) {
+            if (agreedinterruption() != 0)
+                break;
+            if (!options.quiet)
+                showprogress(bar, run.done, archipelagoreading(busy));
+        }
         if (migrationdue(islands.islands, options.migrateevery, options.migrants))
             migrate(options.migrants);
+        const auto began = std::chrono::steady_clock::now();
         nextgeneration();
-        keepteam(options);
+        keepteam(defaultteam());
+        busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             addhistoryrow(islands.rows);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
-        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0 &&
-            !savearchipelago(options.checkpoint, islands, why))
+        if (checkpointdue(options, run.done, false) && !savearchipelago(options.checkpoint, islands, why))
             run.failures.push_back("--checkpoint: " + why);
-        if (bar.shown)
-            showprogress(bar, run.done);
     }
+    if (!options.quiet)
+        showprogress(bar, run.done, archipelagoreading(busy));
     if (history)
         sendrows(islands);
+    if (checkpointdue(options, run.done, true) && !savearchipelago(options.checkpoint, islands, why))
+        run.failures.push_back("--checkpoint: " + why);
     run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

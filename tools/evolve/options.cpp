@@ -19,7 +19,7 @@ namespace {
 struct rawoptions {
     std::string generations, seed, offset, mutation, anglefactor, lengthfactor, cross, mutate, threads;
     std::string dump, history, obj, summary, save, load, checkpoint, historyevery, checkpointevery, plot, plotsize;
-    bool randomize = false, objall = false, help = false, version = false, quiet = false;
+    bool randomize = false, objall = false, help = false, version = false, quiet = false, progress = false;
     std::string migrateevery, migrants;
     bool islands = false;
 };
@@ -116,6 +116,7 @@ void declare(CLI::App& app, rawoptions& raw)
     text("-p,--plot", raw.plot);
     text("--plot-size", raw.plotsize);
     app.add_flag("-q,--quiet", raw.quiet);
+    app.add_flag("--progress", raw.progress);
     app.add_flag("--islands", raw.islands);
     text("--migrate-every", raw.migrateevery);
     text("--migrants", raw.migrants);
@@ -226,6 +227,11 @@ bool convertrun(const CLI::App& app, const rawoptions& raw, evolveoptions& optio
     }
     options.randomize = raw.randomize;
     options.quiet = raw.quiet;
+    options.progress = raw.progress;
+    if (options.quiet && options.progress) {
+        message = "--progress: not with --quiet";
+        return false;
+    }
     if (app.count("--threads") > 0 && raw.threads == "auto") {
         options.threads = 0;
     } else if (app.count("--threads") > 0) {

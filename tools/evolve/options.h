@@ -12,7 +12,8 @@ struct evolveoptions {
     int generations = 1000;
     std::optional<std::uint32_t> seed;  // unset: the system's entropy source, or the loaded run's
     bool randomize = false;
-    bool quiet = false;  // no progress line
+    bool quiet = false;     // no progress line
+    bool progress = false;  // plain progress lines also at the start and the end
     // Settings left unset keep their start-up values.
     std::optional<double> offset;
     std::optional<int> mutation;

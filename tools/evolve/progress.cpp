@@ -1,12 +1,13 @@
-// One line rewritten in place: a carriage return, the text, then the one terminal control
-// used, erase to the end of the line. The line is cut to the terminal's width, read again
-// at every redraw, so a resized terminal never sees it wrap.
+// On a terminal, one line rewritten in place: a carriage return, the text, then the one
+// terminal control used, erase to the end of the line. The line is cut to the terminal's
+// width, read again at every redraw, so a resized terminal never sees it wrap. Elsewhere
+// plain lines, which a log file or mpirun's forwarding keeps as they are.
 #include "tools/evolve/progress.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
-
-#include "engine/population.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -62,15 +63,36 @@ std::string bar(double part, int width)
 
 }  // namespace
 
-progress startprogress(int total, std::uint32_t seed)
+// A terminal that says it is dumb takes no controls.
+static bool controlsallowed()
+{
+    const char* const term = std::getenv("TERM");
+    return stderristerminal() && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+progress startprogress(int total, std::uint32_t seed, bool always)
 {
     progress bar;
-    bar.shown = stderristerminal();
+    bar.mode = controlsallowed() ? progressmode::terminal : progressmode::plain;
+    bar.always = always;
     bar.total = total;
     bar.start = bar.lastdraw = std::chrono::steady_clock::now();
-    if (bar.shown)
+    if (bar.mode == progressmode::terminal || always)
         std::fprintf(stderr, "formwright-evolve: seed %u\n", seed);
+    bar.seed = seed;
+    bar.seedsaid = bar.mode == progressmode::terminal || always;
     return bar;
+}
+
+bool progressdue(const progress& bar, int done)
+{
+    const auto since = std::chrono::steady_clock::now() - bar.lastdraw;
+    switch (bar.mode) {
+        case progressmode::off: return false;
+        case progressmode::terminal: return done >= bar.total || since >= std::chrono::milliseconds(100);
+        case progressmode::plain: return (bar.always && (!bar.drawn || done >= bar.total)) || since >= plaininterval;
+    }
+    return false;
 }
 
 std::string progressline(int done, int total, double best, double seconds, int columns)
@@ -106,20 +128,49 @@ std::string progressline(int done, int total, double best, double seconds, int c
     return barest.substr(0, room > 0 ? room : 0);
 }
 
-void showprogress(progress& bar, int done)
+std::string plainprogressline(int done, int total, const progressreading& reading, double seconds)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (done < bar.total && now - bar.lastdraw < std::chrono::milliseconds(100))
+    const double rate = seconds > 0.0 ? done / seconds : 0.0;
+    const std::string eta = done >= total ? "0:00" : rate > 0.0 ? clock((total - done) / rate) : "?";
+    char best[64] = "", slowest[64] = "";
+    // Before the first generation no record has been evaluated and no island has worked.
+    if (done > 0) {
+        std::snprintf(best, sizeof best, ", best %.8f", reading.best);
+        if (reading.bestisland >= 0)
+            std::snprintf(best + std::strlen(best), sizeof best - std::strlen(best), " (island %d)",
+                          reading.bestisland);
+        if (reading.slowestisland >= 0)
+            std::snprintf(slowest, sizeof slowest, ", slowest island %d", reading.slowestisland);
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "formwright-evolve: generation %d/%d (%d%%)%s, %.0f gen/s%s, elapsed %s, ETA %s",
+                  done, total, total > 0 ? static_cast<int>(100.0 * done / total) : 100, best, rate, slowest,
+                  clock(seconds).c_str(), eta.c_str());
+    return line;
+}
+
+void showprogress(progress& bar, int done, const progressreading& reading)
+{
+    if (!progressdue(bar, done))
         return;
+    const auto now = std::chrono::steady_clock::now();
     bar.lastdraw = now;
+    bar.drawn = true;
     const double seconds = std::chrono::duration<double>(now - bar.start).count();
-    const std::string line = progressline(done, bar.total, chromes[0].fitness, seconds, terminalwidth());
-    std::fprintf(stderr, "\r%s\033[K", line.c_str());
+    if (bar.mode == progressmode::terminal) {
+        const std::string line = progressline(done, bar.total, reading.best, seconds, terminalwidth());
+        std::fprintf(stderr, "\r%s\033[K", line.c_str());
+    } else {
+        if (!bar.seedsaid)
+            std::fprintf(stderr, "formwright-evolve: seed %u\n", bar.seed);
+        bar.seedsaid = true;
+        std::fprintf(stderr, "%s\n", plainprogressline(done, bar.total, reading, seconds).c_str());
+    }
     std::fflush(stderr);
 }
 
 void endprogress(const progress& bar)
 {
-    if (bar.shown)
+    if (bar.mode == progressmode::terminal)
         std::fputs("\r\033[K", stderr);
 }

@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "engine/autoteam.h"
+#include "runtime/startteam.h"
 #include "engine/dump.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -144,30 +144,17 @@ void writecheckpoint(const evolveoptions& options, evolverun& run)
 
 }  // namespace
 
-bool startteam(const evolveoptions& options, std::string& message)
+bool startrunteam(const evolveoptions& options, std::string& message)
 {
-    if (options.threads == 0) {
-        startautoteam();
+    if (startteam(defaultteam(), options.threads == 0 ? autoteam : options.threads))
         return true;
-    }
-    try {
-        setevalthreads(options.threads);
-    } catch (const std::system_error&) {
-        message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
-        return false;
-    }
-    return true;
-}
-
-void keepteam(const evolveoptions& options)
-{
-    if (options.threads == 0)
-        keepautoteam();
+    message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
+    return false;
 }
 
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
 {
-    if (!startteam(options, message))
+    if (!startrunteam(options, message))
         return false;
     if (!checkoutputs(options, message))
         return false;
@@ -208,6 +195,14 @@ void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t 
         randgeneration();
 }
 
+bool checkpointdue(const evolveoptions& options, int done, bool last)
+{
+    if (options.checkpoint.empty())
+        return false;
+    const bool nth = done > 0 && done % options.checkpointevery == 0;
+    return last ? !nth : nth;
+}
+
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
@@ -215,7 +210,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 
     progress bar;
     if (progressallowed)
-        bar = startprogress(options.generations, run.seed);
+        bar = startprogress(options.generations, run.seed, options.progress);
+    showprogress(bar, 0, progressreading{chromes[0].fitness});
     std::FILE* const history = run.history.file;
     if (history)
         writehistoryrow(history);
@@ -225,17 +221,18 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
-        keepteam(options);
+        keepteam(defaultteam());
         run.done += 1;
         if (history && iterations % options.historyevery == 0)
             writehistoryrow(history);
         if (plotted)
             addplotpoint(run.plot, currentplotpoint());
-        if (!options.checkpoint.empty() && run.done % options.checkpointevery == 0)
+        if (checkpointdue(options, run.done, false))
             writecheckpoint(options, run);
-        if (bar.shown)
-            showprogress(bar, run.done);
+        showprogress(bar, run.done, progressreading{chromes[0].fitness});
     }
+    if (checkpointdue(options, run.done, true))
+        writecheckpoint(options, run);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

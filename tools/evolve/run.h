@@ -29,9 +29,7 @@ struct evolverun {
 bool checkoutputs(const evolveoptions& options, std::string& message);
 
 // Starts the team of threads the options ask for, false with one line if it cannot.
-bool startteam(const evolveoptions& options, std::string& message);
-// Between generations: an auto team follows the processors free for it.
-void keepteam(const evolveoptions& options);
+bool startrunteam(const evolveoptions& options, std::string& message);
 
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked
@@ -43,6 +41,10 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
 void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
+
+// Whether --checkpoint is written after generation done: after every N-th, and once when
+// the run ends (last), however it ends, unless the N-th was just written.
+bool checkpointdue(const evolveoptions& options, int done, bool last);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

@@ -1,6 +1,6 @@
 // How many processors the process may run on (its affinity mask where the system has
 // one) and how busy they are.
-#include "engine/cpus.h"
+#include "runtime/cpus.h"
 
 #include <chrono>
 #include <cmath>

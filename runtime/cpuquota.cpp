@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/cpus.h"
+#include "runtime/cpus.h"
 
 namespace {
 

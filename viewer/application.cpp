@@ -7,8 +7,8 @@
 
 #include "runtime/startteam.h"
 #include "engine/fitness.h"
-#include "engine/populationfile.h"
 #include "engine/random.h"
+#include "formats/populationfile.h"
 #include "geometry/shapes.h"
 #include "storage/wholefile.h"
 #include "viewer/frame.h"

@@ -11,8 +11,8 @@
 #include "engine/population.h"
 #include "engine/random.h"
 #include "tests/engine_state.h"
-#include "tools/evolve/islandmigration.h"
-#include "tools/evolve/islandseed.h"
+#include "tools/islands/migration.h"
+#include "tools/islands/seed.h"
 
 namespace {
 

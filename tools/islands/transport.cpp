@@ -2,7 +2,7 @@
 // a failure can be named before the run is brought down on every rank. Calls are started
 // without blocking and waited for here: when a rank dies, mpirun sends the others SIGTERM
 // and kills them a second later, and an island blocked on the dead one must notice first.
-#include "tools/evolve/islandring.h"
+#include "tools/islands/transport.h"
 
 #include <mpi.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/population.h"
-#include "tools/evolve/islandsummary.h"
+#include "tools/islands/summary.h"
 
 // Joins the run's ranks; the engine's threads never call MPI, only this one.
 void joinislands();

@@ -1,6 +1,6 @@
 // Each rank runs the ordinary engine on its own population: the engine's state is global
 // to the process, and the process is the island. Island 0 holds the output files.
-#include "tools/evolve/islands.h"
+#include "tools/islands/islands.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,11 +17,11 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/interrupt.h"
-#include "tools/evolve/islandhistory.h"
-#include "tools/evolve/islandmigration.h"
-#include "tools/evolve/islandring.h"
-#include "tools/evolve/islandseed.h"
-#include "tools/evolve/islandsummary.h"
+#include "tools/islands/history.h"
+#include "tools/islands/migration.h"
+#include "tools/islands/transport.h"
+#include "tools/islands/seed.h"
+#include "tools/islands/summary.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/run.h"
 

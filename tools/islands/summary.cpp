@@ -1,6 +1,6 @@
 // The JSON document is the one a run without islands writes, read back and extended, so
 // the two kinds of run share every field they have in common.
-#include "tools/evolve/islandsummary.h"
+#include "tools/islands/summary.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

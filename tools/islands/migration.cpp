@@ -1,6 +1,6 @@
 // The records that arrive are marked for evaluation like any other record written from
 // outside the engine's operators.
-#include "tools/evolve/islandmigration.h"
+#include "tools/islands/migration.h"
 
 #include "engine/fitcache.h"
 #include "engine/generation.h"

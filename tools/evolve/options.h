@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 constexpr int maxthreads = 1000;
 
@@ -24,6 +25,7 @@ struct evolveoptions {
     int threads = 0;              // 0: auto, a team sized to the processors free for it
     std::string dump, history, obj, summary, save, checkpoint, plot;  // empty: not asked for
     std::string load;                                                 // empty: start from the start-up state
+    std::vector<std::string> commandline;                             // the program's arguments, its name first
     bool objall = false;
     int historyevery = 1;  // keep the rows of generations that are multiples of it
     int checkpointevery = 1000;

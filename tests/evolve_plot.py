@@ -58,6 +58,7 @@ class Plot(unittest.TestCase):
             ((1200, 800), []),
             ((640, 400), ["--plot-size", "640x400"]),
             ((500, 900), ["--plot-size", "500x900"]),
+            ((700, 450), ["--plot-size", "700X450"]),
         ]:
             with self.subTest(size=size):
                 self.make("--plot", "chart.png", *extra)
@@ -121,9 +122,9 @@ class Plot(unittest.TestCase):
         os.mkdir(self.path("folder"))
         cases = [
             (["--plot-size", "640x400"], "--plot-size: needs --plot FILE"),
-            (["--plot", "a.png", "--plot-size", "640"], "--plot-size: '640' is not WIDTHxHEIGHT"),
-            (["--plot", "a.png", "--plot-size", "99x400"], "--plot-size: '99x400' is not WIDTHxHEIGHT"),
-            (["--plot", "a.png", "--plot-size", "640x10001"], "--plot-size: '640x10001'"),
+            (["--plot", "a.png", "--plot-size", "640"], "--plot-size: '640' is not WxH"),
+            (["--plot", "a.png", "--plot-size", "99x400"], "--plot-size: '99x400' is not WxH with sides from 100"),
+            (["--plot", "a.png", "--plot-size", "640x16385"], "--plot-size: '640x16385'"),
             (["--plot", "a.png", "--plot-size", "axb"], "--plot-size: 'axb'"),
             (["--plot"], "--plot: needs a value"),
             (["--plot", "folder"], "--plot: '" + "folder" + "' is a directory"),

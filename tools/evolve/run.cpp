@@ -110,8 +110,8 @@ constexpr int plotcapacity = 2048;
 plotpage plotpageof(const evolveoptions& options, const evolverun& run)
 {
     plotpage page;
-    page.width = options.plotwidth;
-    page.height = options.plotheight;
+    page.width = options.plotsize.width;
+    page.height = options.plotsize.height;
     page.svg = wantssvg(options.plot);
     char line[256];
     std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,

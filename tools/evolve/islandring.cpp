@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "storage/wholefile.h"
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 
 namespace {
 

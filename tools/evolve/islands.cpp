@@ -16,7 +16,7 @@
 #include "formats/islandfile.h"
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 #include "tools/evolve/islandhistory.h"
 #include "tools/evolve/islandmigration.h"
 #include "tools/evolve/islandring.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "geometry/shapes.h"
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 #include "tools/evolve/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"

@@ -7,7 +7,7 @@
 
 #include "geometry/shapes.h"
 #include "storage/interrupt.h"
-#include "tools/evolve/islands.h"
+#include "tools/islands/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
 #include "tools/evolve/stuck.h"

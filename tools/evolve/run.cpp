@@ -2,6 +2,7 @@
 // randomize step and the generations, so outputs depend on seed and settings alone.
 #include "tools/evolve/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -224,6 +225,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
         keepteam(defaultteam());
+        run.threads = std::max(run.threads, teamsize(defaultteam()));
         run.done += 1;
         const bool kept = history && iterations % options.historyevery == 0;
         if (kept || plotted) {
@@ -256,12 +258,21 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
         "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
     if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
         failures.push_back("--save: " + why);
-    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
+    const runsummary summary = summaryof(options, run);
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
     if (!options.plot.empty())
         writeplot(options, run, failures);
     return failures;
+}
+
+runsummary summaryof(const evolveoptions& options, const evolverun& run)
+{
+    runsummary summary{
+        run.seed,           options.generations, run.done,        run.interrupted != 0,
+        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
+        options.commandline};
+    return summary;
 }
 
 std::FILE* summarystream(const evolveoptions& options)

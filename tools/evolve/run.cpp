@@ -2,6 +2,7 @@
 // randomize step and the generations, so outputs depend on seed and settings alone.
 #include "tools/evolve/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -228,6 +229,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration(r);
         keepteam(*r.crew);
+        run.threads = std::max(run.threads, teamsize(*r.crew));
         run.done += 1;
         const bool kept = history && r.iterations % options.historyevery == 0;
         if (kept || plotted) {
@@ -261,12 +263,21 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
         "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, run.state, options.objall); }, failures);
     if (!options.save.empty() && !savepopulation(run.state, options.save, run.seed, why))
         failures.push_back("--save: " + why);
-    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
+    const runsummary summary = summaryof(options, run);
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
     if (!options.plot.empty())
         writeplot(options, run, failures);
     return failures;
+}
+
+runsummary summaryof(const evolveoptions& options, const evolverun& run)
+{
+    runsummary summary{
+        run.seed,           options.generations, run.done,        run.interrupted != 0,
+        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
+        options.commandline};
+    return summary;
 }
 
 std::FILE* summarystream(const evolveoptions& options)

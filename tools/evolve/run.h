@@ -11,6 +11,7 @@
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/historyseries.h"
+#include "tools/evolve/summary.h"
 
 struct evolverun {
     ::run state;  // the engine's run
@@ -21,6 +22,7 @@ struct evolverun {
     int done = 0;                       // generations completed
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
+    int threads = 0;                    // the most threads the team had while the generations ran
     std::vector<std::string> failures;  // checkpoints that could not be written
     historyseries plot;                 // fed while the generations run, when a plot is asked for
 };
@@ -54,6 +56,9 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 // The dump, the history, the OBJ file, the population, the summary and the plot, each
 // when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// What the summary file says of the run.
+runsummary summaryof(const evolveoptions& options, const evolverun& run);
 
 // Where the one-line summary goes: stdout, or stderr when an output is standard output.
 std::FILE* summarystream(const evolveoptions& options);

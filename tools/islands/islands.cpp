@@ -231,7 +231,8 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     plain.save.clear();
     plain.summary.clear();
     std::vector<std::string> failures = writeoutputs(plain, run);
-    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, islandseconds(results)};
+    runsummary summary = summaryof(options, run);
+    summary.seconds = islandseconds(results);
     if (!options.summary.empty()) {
         wholefile out;
         if (!openwhole(out, options.summary, filemode::text, why)) {

@@ -29,11 +29,18 @@ package_packages=(
   dpkg-dev file
 )
 
+# The web page: Emscripten builds it, Chromium runs its test, driven from Node by the
+# packages in tests/web/package-lock.json (npm installs them there).
+web_packages=(
+  emscripten chromium
+)
+
 wanted=("${build_packages[@]}")
 case ${1:-build} in
   test) wanted+=("${test_packages[@]}") ;;
   win32) wanted+=("${test_packages[@]}" "${win32_packages[@]}") ;;
   package) wanted+=("${package_packages[@]}") ;;
+  web) wanted+=("${web_packages[@]}") ;;
 esac
 
 missing=()
@@ -42,6 +49,11 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
+# npm comes with Debian's package of that name, or with a Node installed from elsewhere,
+# whose own npm Debian's would clash with.
+if [[ ${1:-build} == web ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program and the engine tests with MinGW-w64 into build-win32,
-# builds the Linux formwright-evolve that the dump is compared with and the close-request
-# sender into build-win32-linux,
-# and runs the engine tests and the end-to-end tests under Wine in a private X server.
+# Cross-builds the Windows program and the engine and format tests with MinGW-w64 into
+# build-win32, builds the Linux formwright-evolve that the dump is compared with and the
+# close-request sender into build-win32-linux,
+# and runs those tests and the end-to-end tests under Wine in a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +27,7 @@ cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Re
   -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DCLI11_DIR=/usr/share/cmake/CLI11 \
   -Dnlohmann_json_DIR=/usr/share/cmake/nlohmann_json \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$cross" -j "$jobs" --target formwright engine_tests findwindow
+cmake --build "$cross" -j "$jobs" --target formwright engine_tests formats_tests findwindow
 
 # The Linux side: formwright-evolve writes the dumps the program's are compared with,
 # wm_close sends the window manager's close request.

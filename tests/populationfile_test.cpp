@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/populationfile.h"
 #include "engine/population.h"
 #include "engine_state.h"
+#include "formats/populationfile.h"
 
 namespace {
 
@@ -178,6 +178,52 @@ TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
         EXPECT_EQ(run.iterations, -1) << "nothing is taken from a bad file";
         EXPECT_TRUE(run.records.empty());
+    }
+}
+
+// The text with the whole number after key set to value.
+std::string withwhole(const std::string& text, const std::string& key, long long value)
+{
+    const std::string name = "\"" + key + "\":";
+    const std::size_t at = text.find(name);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return text;
+    const std::size_t first = at + name.size();
+    const std::size_t end = text.find_first_not_of("-0123456789", first);
+    return text.substr(0, first) + std::to_string(value) + text.substr(end);
+}
+
+// Each bound a whole number is held to, on both sides of it: the last value in is taken
+// and the first one out is refused.
+TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
+{
+    const std::string good = populationtext(3);
+    const struct {
+        const char* key;
+        long long value;
+        bool taken;
+    } cases[] = {
+        {"gindex", 0, true},          {"gindex", glength - 1, true},
+        {"gindex", glength, false},   {"gindex", -1, false},
+        {"mutation", 0, true},        {"mutation", 100, true},
+        {"mutation", 101, false},     {"mutation", -1, false},
+        {"iterations", 0, true},      {"iterations", -1, false},
+        {"seed", 4294967295LL, true}, {"seed", 4294967296LL, false},
+        {"random_state", -1, false},  {"count", population - 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        savedrun run;
+        std::string why;
+        const bool taken = parsepopulation(withwhole(good, c.key, c.value), run, why);
+        EXPECT_EQ(taken, c.taken) << why;
+        if (taken && std::string(c.key) == "gindex") {
+            EXPECT_EQ(run.gindex, c.value);
+        }
+        if (!taken) {
+            EXPECT_NE(why.find(c.key), std::string::npos) << why;
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/populationfile.h"
 #include "engine/random.h"
+#include "formats/populationfile.h"
 #include "storage/wholefile.h"
 
 bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string& message)

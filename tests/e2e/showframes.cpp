@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/fitness.h"
-#include "engine/populationfile.h"
+#include "formats/populationfile.h"
 #include "geometry/shapes.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"

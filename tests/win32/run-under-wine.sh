@@ -17,7 +17,9 @@ timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontS
 
 status=0
 work=$(mktemp -d)
-(cd "$work" && timeout 600 wine "$cross/tests/engine_tests.exe" --gtest_brief=1) || status=1
+for tests in engine_tests formats_tests; do
+  (cd "$work" && timeout 600 wine "$cross/tests/$tests.exe" --gtest_brief=1) || status=1
+done
 rm -rf "$work"
 
 timeout 900 /usr/bin/python3 "$here/wine_e2e.py" "$cross/formwright.exe" "$cross/tests/findwindow.exe" \

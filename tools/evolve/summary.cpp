@@ -2,11 +2,38 @@
 #include "tools/evolve/summary.h"
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "geometry/about.h"
+#include "formats/settingfields.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
+
+namespace {
+
+// The algorithm's settings under their command-line names, a switch by the word for its value.
+nlohmann::json reportedsettings(const settingvalues& values)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    for (const settingfield& field : settingfields) {
+        if (field.reportname == nullptr)
+            continue;
+        std::visit(
+            [&](auto member) {
+                const auto& value = values.*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
+                    doc[field.reportname] = value ? field.yes : field.no;
+                else
+                    doc[field.reportname] = value;
+            },
+            field.member);
+    }
+    return doc;
+}
+
+}  // namespace
 
 void writesummary(std::FILE* file, const runsummary& run)
 {
@@ -16,13 +43,7 @@ void writesummary(std::FILE* file, const runsummary& run)
         {"program", "formwright-evolve"},
         {"version", formwrightversion},
         {"seed", run.seed},
-        {"settings",
-         {{"offset", length},
-          {"mutation", mutation},
-          {"angle_factor", factor_angle},
-          {"length_factor", factor_length},
-          {"cross", cross ? "swap" : "blend"},
-          {"mutate", mutants ? "simple" : "depth"}}},
+        {"settings", reportedsettings(settings)},
         {"generations_asked", run.asked},
         {"generations_done", run.done},
         {"iterations", iterations},

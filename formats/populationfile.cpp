@@ -1,18 +1,22 @@
 // A JSON document in which every double is the 16 hexadecimal digits of its IEEE 754 bit
 // pattern, most significant first: exact for every value, NaN and infinities included,
 // and read in Python with bytes.fromhex and struct or NumPy.
-#include "engine/populationfile.h"
+#include "formats/populationfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
 #include "engine/fitness.h"
 #include "engine/random.h"
-#include "geometry/about.h"
+#include "formats/settingfields.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
 #include "storage/wholefile.h"
 
@@ -43,29 +47,20 @@ json hexes(const double* values, int count)
     return list;
 }
 
-json settingsdocument()
+json settingsdocument(const settingvalues& values)
 {
-    return {{"length", hexof(length)},
-            {"mutation", mutation},
-            {"factor_angle", hexof(factor_angle)},
-            {"factor_length", hexof(factor_length)},
-            {"cross", cross},
-            {"mutants", mutants},
-            {"animation", animation},
-            {"zoomfactor", hexof(zoomfactor)},
-            {"rotx", hexof(rotx)},
-            {"roty", hexof(roty)},
-            {"rotz", hexof(rotz)},
-            {"rotation", rotation},
-            {"rendermode", rendermode},
-            {"srcshape", srcshape},
-            {"trgshape", trgshape},
-            {"evoshape", evoshape},
-            {"hints", hints},
-            {"diagram", diagram},
-            {"instruct", instruct},
-            {"normalz", normalz},
-            {"cleanup", cleanup}};
+    json doc = json::object();
+    for (const settingfield& field : settingfields)
+        std::visit(
+            [&](auto member) {
+                const auto& value = values.*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, double>)
+                    doc[field.name] = hexof(value);
+                else
+                    doc[field.name] = value;
+            },
+            field.member);
+    return doc;
 }
 
 json recordsdocument()
@@ -179,33 +174,27 @@ const json& listof(const json& object, const char* name, std::size_t count)
 
 void readsettings(const json& s, savedrun& run)
 {
-    onlykeys(s, {"length",     "mutation", "factor_angle", "factor_length", "cross",    "mutants",    "animation",
-                 "zoomfactor", "rotx",     "roty",         "rotz",          "rotation", "rendermode", "srcshape",
-                 "trgshape",   "evoshape", "hints",        "diagram",       "instruct", "normalz",    "cleanup"},
-             "settings");
-    const auto real = [&](const char* name, double& into) { into = realof(field(s, name), name); };
-    const auto flag = [&](const char* name, bool& into) { into = flagof(field(s, name), name); };
-    real("length", run.settings.length);
-    run.settings.mutation = static_cast<int>(wholeof(field(s, "mutation"), "mutation", 0, 100));
-    real("factor_angle", run.settings.factor_angle);
-    real("factor_length", run.settings.factor_length);
-    flag("cross", run.settings.cross);
-    flag("mutants", run.settings.mutants);
-    flag("animation", run.settings.animation);
-    real("zoomfactor", run.settings.zoomfactor);
-    real("rotx", run.settings.rotx);
-    real("roty", run.settings.roty);
-    real("rotz", run.settings.rotz);
-    flag("rotation", run.settings.rotation);
-    run.settings.rendermode = static_cast<int>(wholeof(field(s, "rendermode"), "rendermode", INT_MIN, INT_MAX));
-    flag("srcshape", run.settings.srcshape);
-    flag("trgshape", run.settings.trgshape);
-    flag("evoshape", run.settings.evoshape);
-    flag("hints", run.settings.hints);
-    flag("diagram", run.settings.diagram);
-    flag("instruct", run.settings.instruct);
-    flag("normalz", run.settings.normalz);
-    flag("cleanup", run.settings.cleanup);
+    if (!s.is_object())
+        refuse("'settings' is not an object");
+    for (const auto& item : s.items())
+        if (std::none_of(std::begin(settingfields), std::end(settingfields),
+                         [&](const settingfield& f) { return item.key() == f.name; }))
+            refuse("unexpected '" + item.key() + "' in settings");
+    for (const settingfield& f : settingfields) {
+        const json& value = field(s, f.name);
+        std::visit(
+            [&](auto member) {
+                auto& into = run.settings.*member;
+                using type = std::decay_t<decltype(into)>;
+                if constexpr (std::is_same_v<type, double>)
+                    into = realof(value, f.name);
+                else if constexpr (std::is_same_v<type, int>)
+                    into = static_cast<int>(wholeof(value, f.name, f.low, f.high));
+                else
+                    into = flagof(value, f.name);
+            },
+            f.member);
+    }
 }
 
 void readrecords(const json& r, savedrun& run)
@@ -280,7 +269,7 @@ std::string populationtext(std::uint32_t seed)
                       {"seed", seed},
                       {"iterations", iterations},
                       {"random_state", randomstate()},
-                      {"settings", settingsdocument()},
+                      {"settings", settingsdocument(settings)},
                       {"records", recordsdocument()},
                       {"history", hexes(&graph[0][0], glength * 3)},
                       {"gindex", gindex},

@@ -1,7 +1,7 @@
 // The document is {"format": "formwright-islands", "version": 1, "islands": [...]}, each
 // entry one island's population file as it stands alone; the entries are put together
 // as text, so writing never parses the populations again.
-#include "tools/evolve/islandfile.h"
+#include "formats/islandfile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,0 +1,67 @@
+// The settings as named fields: one table that every file format and report reads, so a
+// new setting is written in settingvalues and in one row here, nowhere else.
+#pragma once
+
+#include <climits>
+#include <variant>
+
+#include "geometry/settings.h"
+
+// Where a setting sits in settingvalues; its type says how a format writes it.
+using settingmember = std::variant<double settingvalues::*, int settingvalues::*, bool settingvalues::*>;
+
+struct settingfield {
+    const char* name;  // the setting's own name, its key in the population file
+    settingmember member;
+    long long low, high;  // the whole numbers a file may hold
+    // The run summary reports the algorithm's settings by their command-line names, and a
+    // switch by the words for its two values; a view setting has no such name (nullptr).
+    const char* reportname;
+    const char* yes;
+    const char* no;
+};
+
+namespace settingrows {
+
+constexpr settingfield real(const char* name, double settingvalues::*member, const char* reportname = nullptr)
+{
+    return {name, member, 0, 0, reportname, nullptr, nullptr};
+}
+
+constexpr settingfield whole(const char* name, int settingvalues::*member, long long low, long long high,
+                             const char* reportname = nullptr)
+{
+    return {name, member, low, high, reportname, nullptr, nullptr};
+}
+
+constexpr settingfield flag(const char* name, bool settingvalues::*member, const char* reportname = nullptr,
+                            const char* yes = nullptr, const char* no = nullptr)
+{
+    return {name, member, 0, 1, reportname, yes, no};
+}
+
+}  // namespace settingrows
+
+inline constexpr settingfield settingfields[] = {
+    settingrows::real("length", &settingvalues::length, "offset"),
+    settingrows::whole("mutation", &settingvalues::mutation, 0, 100, "mutation"),
+    settingrows::real("factor_angle", &settingvalues::factor_angle, "angle_factor"),
+    settingrows::real("factor_length", &settingvalues::factor_length, "length_factor"),
+    settingrows::flag("cross", &settingvalues::cross, "cross", "swap", "blend"),
+    settingrows::flag("mutants", &settingvalues::mutants, "mutate", "simple", "depth"),
+    settingrows::flag("animation", &settingvalues::animation),
+    settingrows::real("zoomfactor", &settingvalues::zoomfactor),
+    settingrows::real("rotx", &settingvalues::rotx),
+    settingrows::real("roty", &settingvalues::roty),
+    settingrows::real("rotz", &settingvalues::rotz),
+    settingrows::flag("rotation", &settingvalues::rotation),
+    settingrows::whole("rendermode", &settingvalues::rendermode, INT_MIN, INT_MAX),
+    settingrows::flag("srcshape", &settingvalues::srcshape),
+    settingrows::flag("trgshape", &settingvalues::trgshape),
+    settingrows::flag("evoshape", &settingvalues::evoshape),
+    settingrows::flag("hints", &settingvalues::hints),
+    settingrows::flag("diagram", &settingvalues::diagram),
+    settingrows::flag("instruct", &settingvalues::instruct),
+    settingrows::flag("normalz", &settingvalues::normalz),
+    settingrows::flag("cleanup", &settingvalues::cleanup),
+};

@@ -27,7 +27,7 @@ win32_packages=(
 
 # The .debs are built by debhelper; their dependencies come from the binaries.
 package_packages=(
-  dpkg-dev debhelper file
+  build-essential dpkg-dev debhelper file
 )
 
 # --list build: the build packages one a line, for the Debian source's Build-Depends.

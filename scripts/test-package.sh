@@ -11,7 +11,8 @@ sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 # The packages built for the check name the check as their maintainer, unless told otherwise.
 export DEBFULLNAME=${DEBFULLNAME:-formwright package check} DEBEMAIL=${DEBEMAIL:-package-check@example.org}
-mapfile -t debs < <(scripts/package.sh)
+built=$(scripts/package.sh)
+mapfile -t debs <<<"$built"
 export DEBIAN_FRONTEND=noninteractive
 # What the checks need, not the packages: lintian, man to find the pages, an X server and keys.
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \

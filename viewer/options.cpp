@@ -12,6 +12,7 @@
 #include "commandline/arguments.h"
 #include "commandline/help.h"
 #include "commandline/values.h"
+#include "viewer/keyhelp.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ void printhelp(std::FILE* out)
     CLI::App app;
     declare(app, defaults);
     printoptions(out, app);
+    std::fputs("\nKeys (by the letter a key types in the keyboard layout, digits by their row):\n", out);
+    printkeys(out);
     std::fprintf(out,
                  "\n"
                  "Exit status: 0 after Escape or closing the window, 1 when the window or its\n"

@@ -15,7 +15,7 @@ fi
 name=${DEBFULLNAME:-$(getent passwd "$(id -un)" | cut -d: -f5 | cut -d, -f1)}
 maintainer="${name:-$(id -un)} <$DEBEMAIL>"
 
-scripts/setup.sh package
+scripts/setup.sh package >&2  # stdout is for the paths of the packages
 version=$(sed -n 's/^project(formwright VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 out=$PWD/build-package
 source=$out/formwright-$version

@@ -11,13 +11,28 @@ sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 # The packages built for the check name the check as their maintainer, unless told otherwise.
 export DEBFULLNAME=${DEBFULLNAME:-formwright package check} DEBEMAIL=${DEBEMAIL:-package-check@example.org}
+# The machine as it was before the build's packages came, for what apt would install on it.
+bare=$(mktemp)
+cp /var/lib/dpkg/status "$bare"
 built=$(scripts/package.sh)
-mapfile -t debs <<<"$built"
+mapfile -t debs < <(grep '\.deb$' <<<"$built")
 export DEBIAN_FRONTEND=noninteractive
 # What the checks need, not the packages: lintian, man to find the pages, an X server and keys.
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
   lintian man-db xvfb xauth xdotool >/dev/null
 lintian --fail-on error,warning "${debs[@]}"
+# What apt installs on the bare machine for formwright alone, and for both: packages and KiB.
+bring() {
+  local wanted
+  mapfile -t wanted < <(apt-get install -s -qq -o Dir::State::status="$bare" "$@" 2>/dev/null |
+    sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*/\1=\2/p' | grep -v '^formwright')
+  apt-cache show --no-all-versions "${wanted[@]}" 2>/dev/null | sed -n 's/^Installed-Size: //p' |
+    awk -v count="${#wanted[@]}" '{ total += $1 } END { printf "%d packages, %d KiB", count, total }'
+}
+plain=$(grep '/formwright_' <<<"$built")
+islands=$(grep '/formwright-islands_' <<<"$built")
+echo "on a bare machine, formwright brings $(bring "$plain") besides itself;" \
+  "with formwright-islands, $(bring "$plain" "$islands")"
 "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 "${debs[@]}" >/dev/null
 
 cd /

@@ -2,6 +2,7 @@
 // per turn, and shutdown.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/startteam.h"
@@ -29,19 +30,22 @@ int failstartup()
 }
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
-// delays the picture, never a command.
-int runloop(int generationsperframe)
+// delays the picture, never a command. An interrupt ends the loop as Escape does, after
+// the frame and the generations it is in.
+int runloop(run& r, int generationsperframe)
 {
     for (;;) {
+        if (const int status = interruptstatus())
+            return status;
         windowmessage message;
         if (peekmessage(message)) {
             if (message.kind == messagekind::quit)
                 return message.code;
-            WndProc(message);
+            WndProc(r, message);
             continue;
         }
-        drawframe();
-        endframe(generationsperframe);
+        drawframe(r);
+        endframe(r, generationsperframe);
         sleepms(1);
     }
 }
@@ -82,7 +86,7 @@ int complain(const std::string& message, int code)
 
 // No window and no display: one frame of the start-up state, or of a saved run, into
 // the file.
-int snapshot(const vieweroptions& options)
+int snapshot(run& r, const vieweroptions& options)
 {
     std::string message;
     if (!checkwhole(options.snapshot, message))
@@ -91,11 +95,36 @@ int snapshot(const vieweroptions& options)
         savedrun saved;
         if (!readpopulation(options.load, saved, message))
             return complain("--load: " + message, 2);
-        applypopulation(saved);
+        applypopulation(saved, r);
     }
-    if (!writesnapshot({options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
+    if (!writesnapshot(r, {options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
         return complain(message, 1);
     return 0;
+}
+
+// What a session needs to be saved when the program must end at once.
+struct session {
+    const vieweroptions& options;
+    const run& state;
+    std::uint32_t seed;
+};
+
+// Saves, says in one line what happened (and where the work went), and ends the process.
+[[noreturn]] void endnow(void* context, int status, const char* what)
+{
+    const session& ending = *static_cast<const session*>(context);
+    std::string message;
+    const bool saved = endsession(ending.options, ending.state, ending.seed, message);
+    if (what && saved)
+        std::fprintf(stderr, "formwright: %s%s%s\n", what, ending.options.saveonexit.empty() ? "" : "; saved ",
+                     ending.options.saveonexit.c_str());
+    else if (what)
+        std::fprintf(stderr, "formwright: %s; %s\n", what, message.c_str());
+    else if (!saved)
+        std::fprintf(stderr, "formwright: %s\n", message.c_str());
+    std::fflush(stdout);
+    // Nothing of the display is touched again: it may be gone, and closing it would fail.
+    std::_Exit(saved ? status : 1);
 }
 
 }  // namespace
@@ -108,23 +137,27 @@ int main(int argc, char** argv)
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     // Several a frame run on a team sized to the processors free for it.
-    startteam(defaultteam(), options.generationsperframe > 1 ? autoteam : 1);
+    run state;
+    startteam(*state.crew, options.generationsperframe > 1 ? autoteam : 1);
     initnormals();
     if (!options.snapshot.empty())
-        return snapshot(options);
+        return snapshot(state, options);
+    watchinterrupts();
     std::uint32_t seed = 0;
     std::string message;
-    if (!startsession(options, seed, message))
+    if (!startsession(options, state, seed, message))
         return complain(message, 2);
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
     if (!options.windowed)
         placetopmost(screen);
-    const int code = runloop(options.generationsperframe);
+    session running{options, state, seed};
+    onforcedend(endnow, &running);
+    const int code = runloop(state, options.generationsperframe);
     DisableOpenGL();
     closewindow();
-    if (!endsession(options, seed, message))
+    if (!endsession(options, state, seed, message))
         return complain(message, 1);
     return code;
 }

@@ -4,39 +4,49 @@
 
 #include "viewer/opengl.h"
 
-#include "runtime/startteam.h"
+#include <chrono>
+
 #include "engine/generation.h"
 #include "geometry/settings.h"
+#include "runtime/startteam.h"
 #include "viewer/diagram.h"
 #include "viewer/glcontext.h"
 #include "viewer/panels.h"
 #include "viewer/platform.h"
 #include "viewer/scene.h"
 
-void drawframe()
+void drawframe(run& r)
 {
-    renderframe();
+    renderframe(r);
     swapbuffers();
 }
 
-void renderframe()
+void renderframe(run& r)
 {
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     // Without the colour clear, earlier frames stay and leave trails.
-    glClear(cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-    movelight();
-    drawinstructions();
-    drawpanels();
-    drawdiagram();
-    drawscene();
+    glClear(r.settings.cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    movelight(r.settings.rotz);
+    drawinstructions(r.settings);
+    drawpanels(r);
+    drawdiagram(r);
+    drawscene(r);
     glFlush();
 }
 
-void endframe(int generations)
+// Evolution after a frame stops once it has taken a frame's time at 30 frames a second,
+// so keys, a close request and Escape wait no longer than that, whatever the count.
+constexpr std::chrono::microseconds evolutiontime(1000000 / 30);
+
+void endframe(run& r, int generations)
 {
-    for (int i = 0; animation && i < generations; ++i)
-        nextgeneration();
-    keepteam(defaultteam());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; r.settings.animation && i < generations && !interruptstatus(); ++i) {
+        if (i > 0 && std::chrono::steady_clock::now() - start >= evolutiontime)
+            break;
+        nextgeneration(r);
+    }
+    keepteam(*r.crew);
     updatetext();
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "geometry/shapes.h"
-#include "tools/evolve/interrupt.h"
-#include "tools/evolve/islands.h"
+#include "storage/interrupt.h"
+#include "tools/islands/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
 #include "tools/evolve/stuck.h"
@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     initnormals();
     evolveoptions options;
     std::string message;
+    options.commandline.assign(argv, argv + argc);
     switch (parseoptions(argc, argv, options, message)) {
         case commandresult::help: printusage(stdout); return finishoutput(stdout, 0);
         case commandresult::version: printversion(stdout); return finishoutput(stdout, 0);

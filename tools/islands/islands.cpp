@@ -1,6 +1,6 @@
 // Each rank runs the ordinary engine on its own population: the engine's state is global
 // to the process, and the process is the island. Island 0 holds the output files.
-#include "tools/evolve/islands.h"
+#include "tools/islands/islands.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,12 +16,13 @@
 #include "formats/islandfile.h"
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
-#include "tools/evolve/interrupt.h"
-#include "tools/evolve/islandhistory.h"
-#include "tools/evolve/islandmigration.h"
-#include "tools/evolve/islandring.h"
-#include "tools/evolve/islandseed.h"
-#include "tools/evolve/islandsummary.h"
+#include "storage/interrupt.h"
+#include "tools/islands/history.h"
+#include "tools/islands/migration.h"
+#include "tools/islands/transport.h"
+#include "tools/islands/seed.h"
+#include "tools/islands/summary.h"
+#include "tools/islands/topology.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/run.h"
 
@@ -51,6 +52,14 @@ bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<st
         return false;
     if (islands.island != 0)
         return true;
+    const int most = options.migrants * mostsources(options.shape, islands.islands);
+    if (options.migrateevery > 0 && most > population / 2) {
+        message = "--migrants: " + std::to_string(options.migrants) + " from each of " +
+                  std::to_string(mostsources(options.shape, islands.islands)) + " islands would replace " +
+                  std::to_string(most) + " records, more than half of an island (" + std::to_string(population / 2) +
+                  ")";
+        return false;
+    }
     if (!checkoutputs(options, message))
         return false;
     std::string why;
@@ -115,26 +124,32 @@ void sendrows(islandrun& islands)
         writeislandrows(islands.run.history.file, rows);
 }
 
-void migrate(int migrants)
+// The topology and the policy decide; the transport only carries the records.
+void migrate(const evolveoptions& options, islandrun& islands)
 {
-    static chrome arrivals[population / 2];
-    rankpopulation();
-    exchangemigrants(migrants, arrivals);
-    takemigrants(arrivals, migrants);
+    run& r = islands.run.state;
+    std::vector<chrome> leaving(population / 2), arrivals(population / 2);
+    const long long round = migrationround(r, options.migrateevery);
+    rankpopulation(r);
+    chooseemigrants(r, options.policy, options.migrants, islands.run.seed, islands.island, round, leaving.data());
+    const std::vector<int> to = destinations(options.shape, islands.island, islands.islands, islands.run.seed, round);
+    const std::vector<int> from = sources(options.shape, islands.island, islands.islands, islands.run.seed, round);
+    exchangerecords(to, from, leaving.data(), options.migrants, arrivals.data());
+    takemigrants(r, arrivals.data(), options.migrants * static_cast<int>(from.size()));
 }
 
 // Every island's population file, one file for all of them, written by island 0.
 bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
 {
-    const std::vector<std::string> texts = gathertext(populationtext(ownseed(islands)));
+    const std::vector<std::string> texts = gathertext(populationtext(islands.run.state, ownseed(islands)));
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
 // Island 0's progress speaks for the archipelago: every island's best and the time its
 // own generations took, without the waits, so the slowest island is the one the ring waits for.
-progressreading archipelagoreading(double busy)
+progressreading archipelagoreading(const run& r, double busy)
 {
-    const std::vector<islandresult> all = shareresults(islandresult{chromes[0].fitness, 0.0, 0.0, busy, 0});
+    const std::vector<islandresult> all = shareresults(islandresult{r.chromes[0].fitness, 0.0, 0.0, busy, 0});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -149,14 +164,15 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
     startrun(options, run, ownseed(islands));
-    run.started = iterations;
+    ::run& r = run.state;
+    run.started = r.iterations;
     progress bar;
     if (islands.island == 0 && !options.quiet)
         bar = startprogress(options.generations, run.seed, options.progress);
     double busy = 0.0;
     const bool history = !options.history.empty();
     if (history)
-        addhistoryrow(islands.rows);
+        addhistoryrow(islands.rows, r);
     std::string why;
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
@@ -164,24 +180,24 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             if (agreedinterruption() != 0)
                 break;
             if (!options.quiet)
-                showprogress(bar, run.done, archipelagoreading(busy));
+                showprogress(bar, run.done, archipelagoreading(r, busy));
         }
-        if (migrationdue(islands.islands, options.migrateevery, options.migrants))
-            migrate(options.migrants);
+        if (migrationdue(r, islands.islands, options.migrateevery, options.migrants))
+            migrate(options, islands);
         const auto began = std::chrono::steady_clock::now();
-        nextgeneration();
-        keepteam(defaultteam());
+        nextgeneration(r);
+        keepteam(*r.crew);
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         run.done += 1;
-        if (history && iterations % options.historyevery == 0)
-            addhistoryrow(islands.rows);
+        if (history && r.iterations % options.historyevery == 0)
+            addhistoryrow(islands.rows, r);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
         if (checkpointdue(options, run.done, false) && !savearchipelago(options.checkpoint, islands, why))
             run.failures.push_back("--checkpoint: " + why);
     }
     if (!options.quiet)
-        showprogress(bar, run.done, archipelagoreading(busy));
+        showprogress(bar, run.done, archipelagoreading(r, busy));
     if (history)
         sendrows(islands);
     if (checkpointdue(options, run.done, true) && !savearchipelago(options.checkpoint, islands, why))
@@ -197,16 +213,17 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    const chrome& mine = chromes[0];
+    const chrome& mine = run.state.chromes[0];
     const std::vector<islandresult> results =
         shareresults(islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
     std::string why;
     if (!options.save.empty() && !savearchipelago(options.save, islands, why))
         run.failures.push_back("--save: " + why);
     if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
-        sendpopulation(bestisland(results));
-        if (islands.island == 0)
-            invalidatefits();
+        std::vector<chrome> best(islands.island == 0 ? population : 0);
+        sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
+        if (islands.island == 0 && bestisland(results) != 0)
+            placerecords(run.state, 0, population, best.data());
     }
     if (islands.island != 0)
         return 0;
@@ -214,13 +231,14 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     plain.save.clear();
     plain.summary.clear();
     std::vector<std::string> failures = writeoutputs(plain, run);
-    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, islandseconds(results)};
+    runsummary summary = summaryof(options, run);
+    summary.seconds = islandseconds(results);
     if (!options.summary.empty()) {
         wholefile out;
         if (!openwhole(out, options.summary, filemode::text, why)) {
             failures.push_back("--summary: " + why);
         } else {
-            writeislandsummary(out.file, options, summary, results);
+            writeislandsummary(out.file, options, summary, run.state, results);
             if (!commitwhole(out, why))
                 failures.push_back("--summary: " + why);
         }
@@ -239,7 +257,7 @@ int finishislands(const evolveoptions& options, islandrun& islands)
 
 int runislands(const evolveoptions& options)
 {
-    joinislands();
+    joinislands(options.islandtimeout);
     islandrun islands;
     islands.island = islandnumber();
     islands.islands = islandcount();

@@ -1,6 +1,6 @@
 // The rows are made by the history writer of a run without islands, into memory, so both
 // kinds of run write the same columns in the same format.
-#include "tools/evolve/islandhistory.h"
+#include "tools/islands/history.h"
 
 #include "tools/evolve/history.h"
 #include "tools/evolve/memorytext.h"
@@ -22,9 +22,9 @@ std::string islandhistoryheader()
     return withisland(memorytext(writehistoryheader), "island");
 }
 
-void addhistoryrow(std::string& rows)
+void addhistoryrow(std::string& rows, const run& r)
 {
-    rows += memorytext([](std::FILE* file) { writehistoryrow(file); });
+    rows += memorytext([&r](std::FILE* file) { writehistoryrow(file, r); });
 }
 
 void writeislandrows(std::FILE* file, const std::vector<std::string>& rows)

@@ -6,6 +6,10 @@ extern "C" {
 double page_addressseed();
 // Shows "seed N" with a link to the address that repeats the session.
 void page_showseed(unsigned seed);
-// Offers the file at path as a download of the same name, and removes it.
+// Keeps the page's run where its tests find it (Module.run), for page_state.
+void page_holdrun(const void* run);
+// Says on the page that the program has ended (key Escape).
+void page_showended();
+// Offers the file at path, if there is one, as a download of the same name, and removes it.
 void page_offerdownload(const char* path);
 }

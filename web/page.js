@@ -17,11 +17,23 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The run's address, for the tests' calls of page_state.
+  page_holdrun: function (run) {
+    Module["run"] = run;
+  },
+
+  // Says the program has ended: the canvas keeps its last frame.
+  page_showended: function () {
+    const shown = document.getElementById("seed");
+    if (shown) shown.textContent += " - ended (reload to start again)";
+  },
+
   // Hands the file the program wrote to the browser as a download of the same name, and
   // removes it from the page's file system.
   page_offerdownload__deps: ["$FS"],
   page_offerdownload: function (path) {
     const name = UTF8ToString(path);
+    if (!FS.analyzePath(name).exists) return;
     const bytes = FS.readFile(name);
     FS.unlink(name);
     const link = document.createElement("a");

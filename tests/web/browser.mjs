@@ -36,6 +36,8 @@ export async function launch() {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
+    // WebGL on the software renderer, the only one a machine without a GPU has.
+    "--enable-unsafe-swiftshader",
   ];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath,
@@ -53,16 +55,43 @@ export async function launch() {
   };
 }
 
+// Makes the page's animation frames wait until stepframes(page, n) lets n of them run,
+// so a test sees the frames it asks for and no others.
+const heldframes = () => {
+  const waiting = [];
+  window.requestAnimationFrame = (callback) => waiting.push(callback);
+  window.runframes = (n) => {
+    for (let i = 0; i < n && waiting.length > 0; ++i) waiting.shift()(performance.now());
+  };
+};
+
+export async function holdframes(page) {
+  await page.addInitScript(heldframes);
+}
+
+export async function stepframes(page, n) {
+  await page.evaluate((count) => window.runframes(count), n);
+}
+
+// The canvas's pixels as a PNG, read from its drawing buffer (the page's own elements
+// beside it are not in the picture).
+export async function canvaspng(page) {
+  const url = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  return Buffer.from(url.slice(url.indexOf(",") + 1), "base64");
+}
+
 // Opens the page at the query given and waits until it shows its seed; errors the page
 // reports on its console or throws are collected in errors.
-export async function openpage(context, address, errors) {
+export async function openpage(context, address, errors, options = {}) {
   const page = await context.newPage();
+  if (options.size) await page.setViewportSize(options.size);
+  if (options.held) await holdframes(page);
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
   });
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(address);
-  await page.waitForFunction(() => document.getElementById("seed")?.textContent.startsWith("seed "));
+  await page.waitForFunction(() => document.getElementById("seed")?.textContent.startsWith("seed "), null, { polling: 50 });
   return page;
 }
 

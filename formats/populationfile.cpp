@@ -182,6 +182,10 @@ void readsettings(const json& s, savedrun& run)
                          [&](const settingfield& f) { return item.key() == f.name; }))
             refuse("unexpected '" + item.key() + "' in settings");
     for (const settingfield& f : settingfields) {
+        if (f.optional && s.find(f.name) == s.end()) {
+            std::visit([&](auto member) { run.settings.*member = startvalues.*member; }, f.member);
+            continue;
+        }
         const json& value = field(s, f.name);
         std::visit(
             [&](auto member) {

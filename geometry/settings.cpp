@@ -21,6 +21,7 @@ const double rotstep = 2.0;
 bool& rotation = settings.rotation;
 const double anistep = -0.1;
 int& rendermode = settings.rendermode;
+bool& lighting = settings.lighting;
 
 bool &srcshape = settings.srcshape, &trgshape = settings.trgshape, &evoshape = settings.evoshape;
 bool &hints = settings.hints, &diagram = settings.diagram, &instruct = settings.instruct;

@@ -19,6 +19,18 @@ void preparecontext();
 // The state EnableOpenGL sets on the current context, without the font.
 void setupglstate();
 
+// The GL state keys I, K and L switch, as the settings hold it (rendermode and lighting),
+// so that a loaded run is drawn as it was left. Part of preparecontext.
+void applyviewsettings();
+
+// Key I's polygon mode for the present rendermode: GL's own fill before the first press,
+// then points, fill, lines, points, ...
+void setpolygonmode();
+
+// Keys K and L: blending, lighting and both lights switched on or off together, and the
+// lighting setting with them.
+void setlights(bool on);
+
 // The viewport and the projection for the window's size in screen, as at start-up.
 void setviewport();
 // An ordinary window resized: screen takes the drawing area's new size, and the viewport

@@ -10,7 +10,8 @@
 
 // Before the window opens: checks the file to save to, loads and applies the file to load
 // (nothing changes if it is bad), seeds the random source (a loaded run's state goes on
-// unless --seed is given) and prints "seed N" on standard output. False with message.
+// unless --seed is given) and prints "seed N" on standard output (for a loaded run, with
+// what repeats the session). False with message.
 bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string& message);
 
 // At the end: writes the population when asked for; false with message.

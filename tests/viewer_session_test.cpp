@@ -30,16 +30,16 @@ viewstate glview()
 
 // The text loaded into a fresh start, and its view applied as the window's context is
 // prepared.
-void reopen(const std::string& text)
+void reopen(run& r, const std::string& text)
 {
-    restart(1);
+    restart(r, 1);
     setupglstate();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     savedrun loaded;
     std::string why;
     ASSERT_TRUE(parsepopulation(text, loaded, why)) << why;
-    applypopulation(loaded);
-    applyviewsettings();
+    applypopulation(loaded, r);
+    applyviewsettings(r.settings);
 }
 
 TEST_F(ViewerSession, PolygonModeAndLightingComeBackWithTheFile)
@@ -54,33 +54,33 @@ TEST_F(ViewerSession, PolygonModeAndLightingComeBackWithTheFile)
         {"IIIL", GL_LINE, false}, {"LK", GL_FILL, true}, {"IIIIL", GL_POINT, false},
     };
     for (const viewcase& c : cases) {
-        restart(1);
+        restart(r, 1);
         setupglstate();
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        presskeys(c.keys);
+        presskeys(r, c.keys);
         const viewstate left = glview();
-        reopen(populationtext(1));
+        reopen(r, populationtext(r, 1));
         const viewstate reopened = glview();
         EXPECT_EQ(left.polygonmode, c.polygonmode) << "keys '" << c.keys << "'";
         EXPECT_EQ(reopened.polygonmode, c.polygonmode) << "keys '" << c.keys << "'";
         EXPECT_EQ(reopened.lit, c.lit) << "keys '" << c.keys << "'";
         EXPECT_EQ(reopened.light0, c.lit) << "keys '" << c.keys << "'";
         EXPECT_EQ(reopened.light1, c.lit) << "keys '" << c.keys << "'";
-        EXPECT_EQ(lighting, c.lit) << "keys '" << c.keys << "'";
+        EXPECT_EQ(r.settings.lighting, c.lit) << "keys '" << c.keys << "'";
     }
 }
 
 TEST_F(ViewerSession, AFileWithoutTheLightingLoadsLit)
 {
-    presskeys("IIIL");
-    std::string text = populationtext(1);
+    presskeys(r, "IIIL");
+    std::string text = populationtext(r, 1);
     const std::string field = "\"lighting\":false,";
     const auto at = text.find(field);
     ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
     text.erase(at, field.size());
-    reopen(text);
+    reopen(r, text);
     const viewstate reopened = glview();
-    EXPECT_TRUE(lighting);
+    EXPECT_TRUE(r.settings.lighting);
     EXPECT_TRUE(reopened.lit);
     EXPECT_EQ(reopened.polygonmode, GL_LINE) << "the polygon mode comes from rendermode, as old files hold it";
 }

@@ -40,12 +40,12 @@ void drawaxes()
 }
 
 // The ring in storage order, not unrolled into time order: the curve starts at entry 0.
-void drawcurve(int value, float red, float green, float blue)
+void drawcurve(const run& r, int value, float red, float green, float blue)
 {
     glBegin(GL_LINE_STRIP);
     glColor4f(red, green, blue, 1);
     for (int i = 0; i < glength; ++i)
-        glVertex2d(originx + i * xstep, valueoffset + valuescale * graph[i][value]);
+        glVertex2d(originx + i * xstep, valueoffset + valuescale * r.graph[i][value]);
     glEnd();
 }
 
@@ -86,13 +86,13 @@ void drawlabel(anchor by, int x, int y, const char* text, float red, float green
 
 }  // namespace
 
-void drawdiagram()
+void drawdiagram(const run& r)
 {
-    if (diagram) {
+    if (r.settings.diagram) {
         drawaxes();
-        drawcurve(0, 0, 1, 0);
-        drawcurve(1, 1, 0, 0);
-        drawcurve(2, 0, 0, 1);
+        drawcurve(r, 0, 0, 1, 0);
+        drawcurve(r, 1, 1, 0, 0);
+        drawcurve(r, 2, 0, 0, 1);
     }
     drawlabel(xaxisend, 870, 700, "generations", 0, 0, 0);
     drawlabel(yaxistop, 30, 592, "100%", 0, 0, 0);

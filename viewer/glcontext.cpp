@@ -83,25 +83,24 @@ void EnableOpenGL()
 void preparecontext()
 {
     setupglstate();
-    applyviewsettings();
     g_FontListID = static_cast<unsigned int>(CreateOpenGLFont("Lucida Console", 11));
 }
 
-void applyviewsettings()
+void applyviewsettings(settingvalues& s)
 {
-    setpolygonmode();
-    setlights(lighting);
+    setpolygonmode(s.rendermode);
+    setlights(s, s.lighting);
 }
 
-void setpolygonmode()
+void setpolygonmode(int rendermode)
 {
     constexpr GLenum modes[3] = {GL_LINE, GL_POINT, GL_FILL};
     glPolygonMode(GL_FRONT_AND_BACK, rendermode == 1 ? GL_FILL : modes[(rendermode - 1) % 3]);
 }
 
-void setlights(bool on)
+void setlights(settingvalues& s, bool on)
 {
-    lighting = on;
+    s.lighting = on;
     constexpr GLenum switches[] = {GL_BLEND, GL_LIGHTING, GL_LIGHT0, GL_LIGHT1};
     for (GLenum cap : switches) {
         if (on)
@@ -127,7 +126,7 @@ void DisableOpenGL()
     releasecontext();
 }
 
-void movelight()
+void movelight(double rotz)
 {
     // 3.1415, not pi: the light's circle is a hair off the scene's own angle, as always.
     const double angle = (rotz - 90.0) * 3.1415 / 180.0;

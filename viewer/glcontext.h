@@ -2,6 +2,8 @@
 // colour tracking, blending, the font), and light 1, moved every frame with the turn.
 #pragma once
 
+#include "geometry/settings.h"
+
 // The camera: a view 60 degrees high, the plane z = 0 of the scene and the diagram 20
 // units in front of the eye.
 constexpr double fieldofview = 60.0;
@@ -20,16 +22,16 @@ void preparecontext();
 void setupglstate();
 
 // The GL state keys I, K and L switch, as the settings hold it (rendermode and lighting),
-// so that a loaded run is drawn as it was left. Part of preparecontext.
-void applyviewsettings();
+// so that a loaded run is drawn as it was left. Called once the context is prepared.
+void applyviewsettings(settingvalues& s);
 
-// Key I's polygon mode for the present rendermode: GL's own fill before the first press,
-// then points, fill, lines, points, ...
-void setpolygonmode();
+// Key I's polygon mode for rendermode: GL's own fill before the first press, then
+// points, fill, lines, points, ...
+void setpolygonmode(int rendermode);
 
 // Keys K and L: blending, lighting and both lights switched on or off together, and the
 // lighting setting with them.
-void setlights(bool on);
+void setlights(settingvalues& s, bool on);
 
 // The viewport and the projection for the window's size in screen, as at start-up.
 void setviewport();
@@ -38,4 +40,4 @@ void setviewport();
 void followresize();
 
 // Light 1's position on a circle of radius 25 that follows rotz.
-void movelight();
+void movelight(double rotz);

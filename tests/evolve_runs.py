@@ -120,8 +120,16 @@ class Resume(unittest.TestCase):
                 ]
             )
             summary = os.path.join(work, "summary.json")
-            ok(["--load", saved, "-g", "2", "--mutation", "20", "--summary", summary])
+            arguments = ["--load", saved, "-g", "2", "--mutation", "20", "--summary", summary, "-t", "2"]
+            ok(arguments)
             doc = json.loads(read(summary))
+            # The summary describes its run: its own format, the program apart from its
+            # version, where the run started, its threads and the very command line.
+            self.assertEqual((doc["format"], doc["format_version"]), ("formwright-summary", 1))
+            self.assertEqual(doc["program"], "formwright-evolve")
+            self.assertEqual(doc["program_version"], doc["version"])
+            self.assertEqual((doc["start_generation"], doc["threads"], doc["threads_asked"]), (3, 2, 2))
+            self.assertEqual(doc["command_line"], [PROGRAM] + arguments)
             self.assertEqual(doc["settings"]["mutation"], 20)
             self.assertEqual(doc["settings"]["offset"], 0.13)
             self.assertEqual(doc["settings"]["length_factor"], 0.8)

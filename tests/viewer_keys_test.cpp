@@ -15,6 +15,7 @@
 #include "engine/population.h"
 #include "geometry/settings.h"
 #include "tests/viewer_gl.h"
+#include "viewer/keyhelp.h"
 #include "viewer/keys.h"
 #include "viewer/platform.h"
 #include "viewer/platform_glfw.h"
@@ -71,18 +72,18 @@ bool fileexists(const char* path)
     return file != nullptr;
 }
 
-keystate capture()
+keystate capture(const run& r)
 {
     keystate s{};
-    static_cast<settingvalues&>(s) = settings;
+    static_cast<settingvalues&>(s) = r.settings;
     s.blend = glIsEnabled(GL_BLEND);
     s.lighting = glIsEnabled(GL_LIGHTING);
     s.light0 = glIsEnabled(GL_LIGHT0);
     s.light1 = glIsEnabled(GL_LIGHT1);
     glGetIntegerv(GL_POLYGON_MODE, s.polygonmode);
-    s.iterations = iterations;
-    s.bred = chromes[500].generation != 0;
-    const vertex& gene = chromes[0].genes[0];
+    s.iterations = r.iterations;
+    s.bred = r.chromes[500].generation != 0;
+    const vertex& gene = r.chromes[0].genes[0];
     s.randomized = gene.x != 0.0 || gene.y != 0.0 || gene.z != 0.0;
     s.dumped = fileexists(dumppath);
     windowmessage message;
@@ -243,11 +244,31 @@ TEST_P(KeyTable, ChangesExactlyWhatTheTableSays)
 {
     // The state after the first frame, which leaves blending off.
     glDisable(GL_BLEND);
-    keystate expected = capture();
+    keystate expected = capture(r);
     GetParam().expect(expected);
     for (const windowmessage& message : GetParam().messages)
-        EXPECT_EQ(WndProc(message), 0);
-    EXPECT_EQ(capture(), expected);
+        EXPECT_EQ(WndProc(r, message), 0);
+    EXPECT_EQ(capture(r), expected);
+}
+
+// The keys --help lists are the test's listed keys, and every other code does nothing, so
+// a key added to the table without its line in the list fails here.
+TEST_F(KeyTable, EveryKeyOutsideTheHelpDoesNothing)
+{
+    std::string described;
+    for (const keyhelp& key : keyhelps)
+        described += static_cast<char>(key.code);
+    EXPECT_EQ(described.size(), listedkeys.size());
+    for (char key : listedkeys)
+        EXPECT_NE(described.find(key), std::string::npos) << "key " << key << " has no line in --help";
+    glDisable(GL_BLEND);
+    const keystate start = capture(r);
+    for (int code = 0; code < 0x100; ++code) {
+        if (described.find(static_cast<char>(code)) != std::string::npos)
+            continue;
+        EXPECT_EQ(WndProc(r, {messagekind::keydown, code}), 0);
+        EXPECT_EQ(capture(r), start) << "code " << code << " does something --help does not list";
+    }
 }
 
 std::string casename(const ::testing::TestParamInfo<keycase>& info)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/dump.h"
+#include "engine/generation.h"
 #include "engine/restart.h"
 #include "engine/run.h"
 #include "geometry/settings.h"
@@ -71,6 +72,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(const run* r)
                   glIsEnabled(GL_LIGHTING), glIsEnabled(GL_LIGHT0), glIsEnabled(GL_LIGHT1));
     text = buffer;
     return text.c_str();
+}
+
+// Runs generations back to back, as the benchmark's measure of the page's engine alone.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_generations(run* r, int count)
+{
+    for (int i = 0; i < count; ++i)
+        nextgeneration(*r);
 }
 
 int main()

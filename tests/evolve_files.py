@@ -3,6 +3,7 @@
 /dev/stdout, /dev/fd/N, a full device) and its interrupts, which keep the work done and
 leave no temporary. Usage: evolve_files.py PATH-TO-formwright-evolve"""
 
+import fcntl
 import glob
 import json
 import os
@@ -144,9 +145,13 @@ class Interrupts(unittest.TestCase):
 
     def test_second_signal_aborts_and_removes_temporaries(self):
         with tempfile.TemporaryDirectory() as work:
-            # The dump goes to a FIFO nobody reads: the outputs block there, temporaries open.
+            # The dump goes to a FIFO whose reader never reads and whose buffer is smaller
+            # than the dump: the outputs block there, temporaries open.
             fifo = os.path.join(work, "fifo")
             os.mkfifo(fifo)
+            reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+            self.addCleanup(os.close, reader)
+            fcntl.fcntl(reader, getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
             process = subprocess.Popen(
                 [PROGRAM, "--generations", "1000000", "--history", os.path.join(work, "history.csv"), "--dump", fifo],
                 stdout=subprocess.PIPE,

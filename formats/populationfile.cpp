@@ -16,7 +16,7 @@
 #include "engine/fitness.h"
 #include "engine/random.h"
 #include "formats/settingfields.h"
-#include "geometry/about.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
 #include "storage/wholefile.h"
 

@@ -58,12 +58,30 @@ const runcase cases[] = {
 };
 
 // One generation as the engine recorded it: the rank-251 entry of graph, the best record,
-// and the mean, standard deviation and lowest of the population's fitness.
+// the mean, standard deviation and lowest of the population's fitness, and the mean
+// distance of the records' genes from their centroid.
 struct recorded {
     double ranked[3];
     double best[3];
     double spread[3];
+    double diversity;
 };
+
+double diversity()
+{
+    double centroid[vertex_count * 3] = {};
+    for (const chrome& c : allchromes())
+        for (int k = 0; k < vertex_count * 3; ++k)
+            centroid[k] += (&c.genes[0].x)[k] / population;
+    double distances = 0.0;
+    for (const chrome& c : allchromes()) {
+        double squares = 0.0;
+        for (int k = 0; k < vertex_count * 3; ++k)
+            squares += std::pow((&c.genes[0].x)[k] - centroid[k], 2);
+        distances += std::sqrt(squares);
+    }
+    return distances / population;
+}
 
 recorded record()
 {
@@ -78,7 +96,8 @@ recorded record()
     }
     return {{entry[0], entry[1], entry[2]},
             {chromes[0].fitness, chromes[0].anglefit, chromes[0].lengthfit},
-            {mean, std::sqrt(squares / population), lowest}};
+            {mean, std::sqrt(squares / population), lowest},
+            diversity()};
 }
 
 std::string number(double value)
@@ -187,19 +206,19 @@ void expectdump(const fs::path& dir)
     EXPECT_EQ(readfile(dir / "dump.txt"), readfile(dir / "expected.txt"));
 }
 
-void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
+void expecthistory(const fs::path& dir, const std::vector<recorded>& history, bool randomized)
 {
     std::ifstream in(dir / "history.csv");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line,
               "generation,rank251_fitness,rank251_anglefit,rank251_lengthfit,best_fitness,best_anglefit,"
-              "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations");
+              "best_lengthfit,mean_fitness,sd_fitness,worst_fitness,evaluations,diversity");
     std::size_t rows = 0;
     while (std::getline(in, line)) {
         ASSERT_LT(rows, history.size()) << "more rows than generations and the start";
         const std::vector<std::string> fields = split(line, ',');
-        ASSERT_EQ(fields.size(), 11u) << line;
+        ASSERT_EQ(fields.size(), 12u) << line;
         EXPECT_EQ(fields[0], std::to_string(rows));
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(real(fields[1 + k]), history[rows].ranked[k]) << "row " << rows << " field " << 1 + k;
@@ -210,6 +229,11 @@ void expecthistory(const fs::path& dir, const std::vector<recorded>& history)
         // then on the children bred in the generation before.
         const int evaluated = rows == 0 ? 0 : rows == 1 ? population : population / 2;
         EXPECT_EQ(fields[10], std::to_string(evaluated)) << "row " << rows;
+        const double expected = history[rows].diversity;
+        EXPECT_NEAR(real(fields[11]), expected, 1e-12 * (1.0 + expected)) << "row " << rows;
+        if (!randomized && rows == 0) {
+            EXPECT_EQ(fields[11], "0") << "the zeroed start population has no diversity";
+        }
         ++rows;
     }
     EXPECT_EQ(rows, history.size());
@@ -343,7 +367,7 @@ TEST_P(EvolveOutputs, FilesAreWhatTheEngineMade)
     }
     {
         SCOPED_TRACE("history");
-        expecthistory(dir, history);
+        expecthistory(dir, history, GetParam().randomize);
     }
     {
         SCOPED_TRACE("obj");

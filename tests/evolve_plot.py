@@ -21,7 +21,9 @@ CURVES = {
     "mean fitness": ((89, 89, 89), "rgb(35%,35%,35%)"),
     "angle fit, rank 251": ((217, 25, 25), "rgb(85%,10%,10%)"),
     "length fit, rank 251": ((25, 64, 230), "rgb(10%,25%,90%)"),
+    "gene diversity": ((153, 51, 166), "rgb(60%,20%,65%)"),
 }
+BEST = CURVES["best fitness"][0]
 RUN = ["--seed", "7", "--randomize", "--generations", "300"]
 
 
@@ -31,6 +33,11 @@ def run(args, cwd):
 
 def near(pixel, colour):
     return all(abs(a - b) <= 12 for a, b in zip(pixel, colour))
+
+
+def tinted(pixel, colour):
+    """The colour itself, or at least half of it over white, as a smoothed line's edge is."""
+    return any(near(pixel, [c * k / 8 + 255 * (1 - k / 8) for c in colour]) for k in range(4, 9))
 
 
 class Plot(unittest.TestCase):
@@ -51,6 +58,7 @@ class Plot(unittest.TestCase):
             ((1200, 800), []),
             ((640, 400), ["--plot-size", "640x400"]),
             ((500, 900), ["--plot-size", "500x900"]),
+            ((700, 450), ["--plot-size", "700X450"]),
         ]:
             with self.subTest(size=size):
                 self.make("--plot", "chart.png", *extra)
@@ -58,11 +66,11 @@ class Plot(unittest.TestCase):
                     self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
                 image = Image.open(self.path("chart.png")).convert("RGB")
                 self.assertEqual(image.size, size)
-                # The plotting area alone, without the title, axis labels and legend.
+                # The plotting areas alone, without the title and legend.
                 width, height = size
-                pixels = list(image.crop((80, 80, width - 190, height - 60)).getdata())
+                colours = image.crop((80, 80, width - 190, height - 40)).getcolors(width * height)
                 for name, (colour, _) in CURVES.items():
-                    count = sum(1 for pixel in pixels if near(pixel, colour))
+                    count = sum(n for n, pixel in colours if tinted(pixel, colour))
                     self.assertGreater(count, 50, "%s is hardly drawn: %d pixels" % (name, count))
                 self.assertEqual(sorted(os.listdir(self.dir.name)), ["chart.png"])
 
@@ -83,6 +91,26 @@ class Plot(unittest.TestCase):
         with open(self.path("one.png"), "rb") as one, open(self.path("two.png"), "rb") as two:
             self.assertEqual(one.read(), two.read())
 
+    def test_a_randomized_start_is_not_drawn_as_a_fall_to_zero(self):
+        # The fit values' panel of the default page spans rows 80 to 588; generation 1's
+        # best fitness lies near a third of the height, the unevaluated start at 0.
+        self.make("--plot", "chart.png", "--generations", "40")
+        image = Image.open(self.path("chart.png")).convert("RGB")
+        rows = [y for y in range(80, 600) for x in range(80, 1010) if near(image.getpixel((x, y)), BEST)]
+        self.assertTrue(rows, "no best fitness drawn")
+        self.assertLess(max(rows), 588 - 0.2 * 508, "the best fitness reaches down to 0")
+
+    def test_titles_fit_small_pages(self):
+        for width, height in [(480, 320), (100, 100), (260, 900)]:
+            with self.subTest(size=(width, height)):
+                self.make("--plot", "chart.png", "--plot-size", "%dx%d" % (width, height))
+                image = Image.open(self.path("chart.png")).convert("RGB")
+                top = max(8, height // 10)
+                edges = [image.getpixel((x, y)) for y in range(top) for x in (0, 1, width - 2, width - 1)]
+                self.assertTrue(all(pixel == (255, 255, 255) for pixel in edges), "the title runs off the page")
+                inked = [x for y in range(top) for x in range(width) if image.getpixel((x, y)) != (255, 255, 255)]
+                self.assertGreater(max(inked) - min(inked), width // 2, "no title across the page")
+
     def test_a_run_without_generations_still_draws_the_axes(self):
         result = run(["--seed", "1", "--generations", "0", "--plot", "empty.png"], self.dir.name)
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -94,9 +122,9 @@ class Plot(unittest.TestCase):
         os.mkdir(self.path("folder"))
         cases = [
             (["--plot-size", "640x400"], "--plot-size: needs --plot FILE"),
-            (["--plot", "a.png", "--plot-size", "640"], "--plot-size: '640' is not WIDTHxHEIGHT"),
-            (["--plot", "a.png", "--plot-size", "99x400"], "--plot-size: '99x400' is not WIDTHxHEIGHT"),
-            (["--plot", "a.png", "--plot-size", "640x10001"], "--plot-size: '640x10001'"),
+            (["--plot", "a.png", "--plot-size", "640"], "--plot-size: '640' is not WxH"),
+            (["--plot", "a.png", "--plot-size", "99x400"], "--plot-size: '99x400' is not WxH with sides from 100"),
+            (["--plot", "a.png", "--plot-size", "640x16385"], "--plot-size: '640x16385'"),
             (["--plot", "a.png", "--plot-size", "axb"], "--plot-size: 'axb'"),
             (["--plot"], "--plot: needs a value"),
             (["--plot", "folder"], "--plot: '" + "folder" + "' is a directory"),

@@ -23,10 +23,14 @@ BAD_ARGUMENTS = [
     (["--windowed", "800x600x2"], "--windowed: '800x600x2' is not WxH"),
     (["--windowed", "-800x600"], "--windowed: '-800x600' is not WxH"),
     (["--generations-per-frame"], "--generations-per-frame: needs a value"),
-    (["--generations-per-frame", "0"], "--generations-per-frame: '0' is not a whole number from 1 to 100000"),
-    (["--generations-per-frame", "100001"], "--generations-per-frame: '100001' is not"),
+    (["--generations-per-frame", "0"], "--generations-per-frame: 0 is outside 1 to 100000"),
+    (["--generations-per-frame", "100001"], "--generations-per-frame: 100001 is outside"),
     (["--generations-per-frame=2.5"], "--generations-per-frame: '2.5' is not a whole number"),
-    (["--generations-per-frame", "99999999999"], "--generations-per-frame: '99999999999' is not"),
+    (["--generations-per-frame", "99999999999"], "--generations-per-frame: 99999999999 is outside"),
+    (["--seed", "4294967296"], "--seed: 4294967296 is outside 0 to 4294967295"),
+    (["--load"], "--load: needs a value"),
+    (["--snapshot="], "--snapshot: needs a value"),
+    (["--size", "640x480"], "--size: needs --snapshot FILE"),
 ]
 
 
@@ -46,7 +50,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertTrue(lines[0].startswith("formwright: "), lines[0])
                 self.assertIn(fragment, lines[0])
-                self.assertTrue(lines[0].endswith(". Try 'formwright --help'"), lines[0])
+                self.assertTrue(lines[0].endswith(". Try 'formwright --help' for more information."), lines[0])
 
     def test_help_lists_every_option(self):
         for args in (["--help"], ["-h"], ["--windowed", "--help"], ["--bogus", "--help"]):

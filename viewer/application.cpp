@@ -53,9 +53,7 @@ int readcommandline(int argc, char** argv, vieweroptions& options)
     switch (parsecommandline(argc, argv, options, message)) {
         case commandresult::help: printhelp(stdout); return 0;
         case commandresult::version: printversion(stdout); return 0;
-        case commandresult::bad:
-            std::fprintf(stderr, "formwright: %s. Try 'formwright --help'\n", message.c_str());
-            return 2;
+        case commandresult::bad: complainusage(stderr, "formwright", message); return 2;
         case commandresult::run: break;
     }
     return -1;

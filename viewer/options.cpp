@@ -1,203 +1,90 @@
 // CLI11 reads the command line into vieweroptions; each value is checked as text first,
 // so a complaint names its option and says what is wrong. --help is made from the same
-// declarations.
+// declarations, with the checks and the layout formwright-evolve uses.
 #include "viewer/options.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cstring>
+#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "geometry/about.h"
+#include "commandline/about.h"
+#include "commandline/arguments.h"
+#include "commandline/help.h"
+#include "commandline/values.h"
 
 namespace {
 
-constexpr int maxwindowside = 16384;
-constexpr int minwindowside = 100;
 constexpr int maxgenerationsperframe = 100000;
-constexpr std::size_t helpindent = 24;  // the column where --help's descriptions start
 
-// A whole number from low to high, or false.
-bool readwhole(const std::string& text, int low, int high, int& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && stop == end && error == std::errc() && value >= low && value <= high;
-}
-
-// WxH, both sides whole numbers in range; the x may be upper-case.
-bool readsize(const std::string& text, int& width, int& height)
-{
-    const auto x = text.find_first_of("xX");
-    return x != std::string::npos && readwhole(text.substr(0, x), minwindowside, maxwindowside, width) &&
-           readwhole(text.substr(x + 1), minwindowside, maxwindowside, height);
-}
-
-CLI::Validator wholenumber(int low, int high)
-{
-    return CLI::Validator(
-        [low, high](std::string& text) {
-            int value = 0;
-            if (readwhole(text, low, high, value))
-                return std::string();
-            return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-        },
-        "");
-}
-
-CLI::Validator seednumber()
-{
-    return CLI::Validator(
-        [](std::string& text) {
-            std::uint32_t value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (!text.empty() && stop == end && error == std::errc())
-                return std::string();
-            return "'" + text + "' is not a whole number from 0 to 4294967295";
-        },
-        "");
-}
-
-CLI::Validator windowsize()
-{
-    return CLI::Validator(
-        [](std::string& text) {
-            int width = 0, height = 0;
-            if (readsize(text, width, height))
-                return std::string();
-            return "'" + text + "' is not WxH with sides from " + std::to_string(minwindowside) + " to " +
-                   std::to_string(maxwindowside);
-        },
-        "");
-}
-
-// The options in the order --help lists them. A description's further lines start
-// with a newline.
+// The options in the order --help lists them.
 void declare(CLI::App& app, vieweroptions& options)
 {
-    app.set_help_flag();
-    app.allow_extras();
-    app.add_option("--windowed")
-        ->description("open an ordinary, resizable window, its drawing area\nWxH pixels (default " +
-                      std::to_string(options.width) + "x" + std::to_string(options.height) +
-                      "), instead of the\nfull-screen, top-most one")
-        ->type_name("WxH")
-        ->expected(0, 1)
-        ->check(windowsize())
-        ->each([&options](const std::string& text) { readsize(text, options.width, options.height); });
-    app.add_option("--generations-per-frame", options.generationsperframe,
-                   "generations to run after each frame while evolution is\n"
-                   "on (key O), 1 to " +
-                       std::to_string(maxgenerationsperframe) + " (default 1)")
-        ->type_name("N")
-        ->check(wholenumber(1, maxgenerationsperframe));
-    app.add_option("--seed")
-        ->description(
-            "seed of the random generator, 0 to 4294967295, to\nrepeat a session (default: the clock; printed at "
-            "start)")
-        ->type_name("N")
-        ->check(seednumber())
+    preparecommandline(app);
+    addvalue(app, "--windowed", "[WxH]",
+             "open an ordinary, resizable window, its drawing area WxH pixels (default " +
+                 pixelsizetext({options.width, options.height}) + "), instead of the full-screen, top-most one")
+        ->check(sizevalue())
         ->each([&options](const std::string& text) {
-            std::uint32_t value = 0;
-            std::from_chars(text.data(), text.data() + text.size(), value);
-            options.seed = value;
+            const pixelsize size = pixelsizeof(text);
+            options.width = size.width;
+            options.height = size.height;
         });
-    app.add_option("--load", options.load,
-                   "open on a population file saved by formwright or\nformwright-evolve, with its settings (with "
-                   "--snapshot,\ndraw it)")
-        ->type_name("FILE");
-    app.add_option("--save-on-exit", options.saveonexit, "write the population file when the program closes")
-        ->type_name("FILE");
-    app.add_option("--snapshot", options.snapshot,
-                   "draw one frame into FILE as PNG and exit, with no\n"
-                   "window and no display needed (offscreen, on EGL)")
-        ->type_name("FILE");
-    app.add_option("--size")
-        ->description("the snapshot's size (default " + std::to_string(options.snapshotwidth) + "x" +
-                      std::to_string(options.snapshotheight) + ")")
-        ->type_name("WxH")
-        ->check(windowsize())
-        ->each([&options](const std::string& text) { readsize(text, options.snapshotwidth, options.snapshotheight); });
-    app.add_flag("-h,--help", "show this help and exit");
-    app.add_flag("-V,--version", "show the version and exit");
+    addvalue(app, "--generations-per-frame", "N",
+             "generations to run after each frame while evolution is on (key O), 1 to " +
+                 std::to_string(maxgenerationsperframe) + " (default " + std::to_string(options.generationsperframe) +
+                 ")")
+        ->check(wholenumber(1, maxgenerationsperframe))
+        ->each([&options](const std::string& text) { options.generationsperframe = static_cast<int>(wholeof(text)); });
+    addvalue(app, "--seed", "N",
+             "seed of the random generator, 0 to 4294967295, to repeat a session (default: the clock; printed at "
+             "start)")
+        ->check(wholenumber(0, UINT32_MAX))
+        ->each([&options](const std::string& text) { options.seed = static_cast<std::uint32_t>(wholeof(text)); });
+    addvalue(app, "--load", "FILE",
+             "open on a population file saved by formwright or formwright-evolve, with its settings (with "
+             "--snapshot, draw it)")
+        ->check(filename())
+        ->each([&options](const std::string& text) { options.load = text; });
+    addvalue(app, "--save-on-exit", "FILE", "write the population file when the program closes")
+        ->check(filename())
+        ->each([&options](const std::string& text) { options.saveonexit = text; });
+    addvalue(app, "--snapshot", "FILE",
+             "draw one frame into FILE as PNG and exit, with no window and no display needed (offscreen, on EGL)")
+        ->check(filename())
+        ->each([&options](const std::string& text) { options.snapshot = text; });
+    addvalue(app, "--size", "WxH",
+             "the snapshot's size, each side " + std::to_string(minpixelside) + " to " + std::to_string(maxpixelside) +
+                 " (default " + pixelsizetext({options.snapshotwidth, options.snapshotheight}) + ")")
+        ->check(sizevalue())
+        ->each([&options](const std::string& text) {
+            const pixelsize size = pixelsizeof(text);
+            options.snapshotwidth = size.width;
+            options.snapshotheight = size.height;
+        });
+    addhelpandversion(app);
 }
 
-// Anything CLI11 did not take: an unknown option, or an argument where none is expected
-// (after "--", everything is an argument).
-bool checkextras(const std::vector<std::string>& extras, std::string& message)
+// A size only with a snapshot to draw.
+bool checksnapshot(const CLI::App& app, const vieweroptions& options, std::string& message)
 {
-    bool arguments = false;
-    for (const std::string& extra : extras) {
-        if (extra == "--" && !arguments) {
-            arguments = true;
-            continue;
-        }
-        const bool option = !arguments && extra.size() > 1 && extra[0] == '-';
-        message = (option ? "unknown option '" : "unexpected argument '") + extra + "'";
+    if (options.snapshot.empty() && app.count("--size") > 0) {
+        message = "--size: needs --snapshot FILE";
         return false;
     }
     return true;
-}
-
-// The snapshot's options go together: a file to draw into, and a size or a saved run
-// only with it.
-bool checksnapshot(const CLI::App& app, const vieweroptions& options, std::string& message)
-{
-    if (app.count("--snapshot") > 0 && options.snapshot.empty())
-        message = "--snapshot: needs a value";
-    else if (app.count("--load") > 0 && options.load.empty())
-        message = "--load: needs a value";
-    else if (options.snapshot.empty() && app.count("--size") > 0)
-        message = "--size: needs --snapshot FILE";
-    else
-        return true;
-    return false;
-}
-
-bool given(int argc, const char* const* argv, const char* shortname, const char* longname)
-{
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        if (std::strcmp(argv[i], shortname) == 0 || std::strcmp(argv[i], longname) == 0)
-            return true;
-    return false;
-}
-
-// "  -h, --help", "      --windowed [WxH]": short name, long name, the value it takes.
-std::string optionnames(const CLI::Option& option)
-{
-    const auto& shorts = option.get_snames();
-    std::string names = shorts.empty() ? "    " : "-" + shorts.front() + ", ";
-    names += "--" + option.get_lnames().front();
-    const std::string value = option.get_type_name();
-    if (!value.empty())
-        names += option.get_expected_min() == 0 ? " [" + value + "]" : " " + value;
-    return names;
 }
 
 }  // namespace
 
 commandresult parsecommandline(int argc, const char* const* argv, vieweroptions& options, std::string& message)
 {
-    if (given(argc, argv, "-h", "--help"))
-        return commandresult::help;
-    if (given(argc, argv, "-V", "--version"))
-        return commandresult::version;
     CLI::App app;
     declare(app, options);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ArgumentMismatch& error) {
-        const std::string what = error.what();
-        message = what.substr(0, what.find(':')) + ": needs a value";
-        return commandresult::bad;
-    } catch (const CLI::ParseError& error) {
-        message = error.what();
-        return commandresult::bad;
-    }
-    if (!checkextras(app.remaining(), message) || !checksnapshot(app, options, message))
+    const commandresult result = readcommandline(app, argc, argv, message);
+    if (result != commandresult::run)
+        return result;
+    if (!checksnapshot(app, options, message))
         return commandresult::bad;
     options.windowed = app.count("--windowed") > 0;
     return commandresult::run;
@@ -214,16 +101,7 @@ void printhelp(std::FILE* out)
     vieweroptions defaults;
     CLI::App app;
     declare(app, defaults);
-    for (const CLI::Option* option : app.get_options()) {
-        std::string description = option->get_description();
-        for (std::size_t at = 0; (at = description.find('\n', at)) != std::string::npos; at += 1 + helpindent)
-            description.insert(at + 1, helpindent, ' ');
-        const std::string names = optionnames(*option);
-        if (names.size() + 4 <= helpindent)
-            std::fprintf(out, "  %-*s%s\n", static_cast<int>(helpindent - 2), names.c_str(), description.c_str());
-        else
-            std::fprintf(out, "  %s\n%*s%s\n", names.c_str(), static_cast<int>(helpindent), "", description.c_str());
-    }
+    printoptions(out, app);
     std::fprintf(out,
                  "\n"
                  "Exit status: 0 after Escape or closing the window, 1 when the window or its\n"

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "commandline/commandresult.h"
+
 struct vieweroptions {
     bool windowed = false;              // an ordinary window instead of the full screen
     int width = 1024, height = 768;     // the ordinary window's drawing area
@@ -18,8 +20,6 @@ struct vieweroptions {
     // The snapshot's size: a common desktop's, and the test servers' screen.
     int snapshotwidth = 1024, snapshotheight = 768;
 };
-
-enum class commandresult { run, help, version, bad };
 
 // Fills options from the arguments; on bad, message is one line naming what is wrong.
 commandresult parsecommandline(int argc, const char* const* argv, vieweroptions& options, std::string& message);

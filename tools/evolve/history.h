@@ -1,19 +1,75 @@
 // The history CSV: one row for the generation the run started from, then one per
 // generation kept: what the diagram plots (the record at rank 251), the best record's fit
-// values, and the population's mean, standard deviation and worst fitness.
+// values, the population's mean, standard deviation and worst fitness, the records
+// evaluated, and the genes' diversity. The same rows feed the plot and the report.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
-// The population's fitness figures after a generation (or at the start).
-struct populationfigures {
-    double mean, sd, worst;
+struct historyrow {
+    int generation = 0;
+    double ranked = 0, anglefit = 0, lengthfit = 0;        // the record at rank 251
+    double best = 0, bestanglefit = 0, bestlengthfit = 0;  // the best record
+    double mean = 0, sd = 0, worst = 0;                    // the population's fitness
+    int evaluations = 0;                                   // records the generation evaluated
+    // The mean distance of the records' 174 gene coordinates from their centroid (0 when
+    // every record is the same).
+    double diversity = 0;
 };
-populationfigures currentfigures();
+
+// One column: its name in the header and the field it holds, whole or real.
+struct historycolumn {
+    const char* name;
+    int historyrow::*whole;
+    double historyrow::*real;
+};
+constexpr int historycolumncount = 12;
+extern const historycolumn historycolumns[historycolumncount];
+
+// The row of the generation that has just run (or the start), numbered by the engine's
+// iteration count, read from the history ring and the records.
+historyrow currenthistoryrow();
 
 void writehistoryheader(std::FILE* file);
-
-// One row for the generation that has just run (or the start), numbered by the engine's
-// iteration count, read from the history ring and the records; 17 significant digits
-// read back exactly.
+// A row with 17 significant digits, which read back exactly.
+void writehistoryrow(std::FILE* file, const historyrow& row);
+// The current row.
 void writehistoryrow(std::FILE* file);
+
+// Reads a history's text: the header, then each row in order through take(row). False with
+// why ("line N: ...") at the first line that is not a row of these columns.
+template <typename Take>
+bool readhistory(const std::string& text, Take take, std::string& why);
+
+// One line of the text without its line end, as a row; false with why if it is not one.
+bool parsehistoryrow(const std::string& line, historyrow& row, std::string& why);
+// The header line the writer writes, without its line end.
+std::string historyheader();
+
+template <typename Take>
+bool readhistory(const std::string& text, Take take, std::string& why)
+{
+    std::size_t at = 0;
+    for (long line = 1; at < text.size(); ++line) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string words = text.substr(at, end - at);
+        if (!words.empty() && words.back() == '\r')
+            words.pop_back();
+        at = end + 1;
+        historyrow row;
+        if (line == 1 ? words != historyheader() : !parsehistoryrow(words, row, why)) {
+            why = "line " + std::to_string(line) + ": " + (line == 1 ? "not the header of a history" : why);
+            return false;
+        }
+        if (line > 1)
+            take(row);
+    }
+    if (text.empty()) {
+        why = "empty, not a history";
+        return false;
+    }
+    return true;
+}

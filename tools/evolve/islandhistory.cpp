@@ -24,7 +24,7 @@ std::string islandhistoryheader()
 
 void addhistoryrow(std::string& rows)
 {
-    rows += memorytext(writehistoryrow);
+    rows += memorytext([](std::FILE* file) { writehistoryrow(file); });
 }
 
 void writeislandrows(std::FILE* file, const std::vector<std::string>& rows)

@@ -35,10 +35,10 @@ int main(int argc, char** argv)
     evolveoptions options;
     std::string message;
     switch (parseoptions(argc, argv, options, message)) {
-        case parseresult::help: printusage(stdout); return finishoutput(stdout, 0);
-        case parseresult::version: printversion(stdout); return finishoutput(stdout, 0);
-        case parseresult::bad: complain(message + ". Try 'formwright-evolve --help' for more information."); return 2;
-        case parseresult::run: break;
+        case commandresult::help: printusage(stdout); return finishoutput(stdout, 0);
+        case commandresult::version: printversion(stdout); return finishoutput(stdout, 0);
+        case commandresult::bad: complainusage(stderr, "formwright-evolve", message); return 2;
+        case commandresult::run: break;
     }
     if (options.islands)
         return runislands(options);

@@ -4,7 +4,7 @@
 
 #include "engine/generation.h"
 #include "engine/population.h"
-#include "geometry/about.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 

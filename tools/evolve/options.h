@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+
+#include "commandline/commandresult.h"
+#include "commandline/pixelsize.h"
 
 constexpr int maxthreads = 1000;
 
@@ -27,14 +31,15 @@ struct evolveoptions {
     bool objall = false;
     int historyevery = 1;  // keep the rows of generations that are multiples of it
     int checkpointevery = 1000;
-    int plotwidth = 1200, plotheight = 800;
+    pixelsize plotsize = {1200, 800};
     // One island per MPI rank; migrants go round the ring every migrateevery generations.
     bool islands = false;
     int migrateevery = 20;
     int migrants = 10;
 };
 
-enum class parseresult { run, help, version, bad };
-
 // Fills options from the arguments; on bad, message is one line naming the option at fault.
-parseresult parseoptions(int argc, const char* const* argv, evolveoptions& options, std::string& message);
+commandresult parseoptions(int argc, const char* const* argv, evolveoptions& options, std::string& message);
+
+// --help's list of options, from the same declarations the command line is read with.
+void printoptionlist(std::FILE* out);

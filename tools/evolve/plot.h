@@ -1,10 +1,18 @@
 // The chart of a run's history: best, rank-251 and mean fitness and rank 251's angle and
-// length fits over the generations, drawn with cairo as PNG or SVG.
+// length fits over the generations, and below them the genes' diversity, drawn with cairo
+// as PNG or SVG.
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "tools/evolve/plotseries.h"
+#include "tools/evolve/chart.h"
+#include "tools/evolve/historyseries.h"
+
+// The fit values' axis fixed to low to high; unset, it fits the values drawn.
+struct plotrange {
+    double low = 0.0, high = 1.0;
+};
 
 struct plotpage {
     int width = 1200;  // pixels of the PNG, or the SVG's size in px
@@ -12,10 +20,9 @@ struct plotpage {
     bool svg = false;
     std::string title;     // first line: program, seed, generations
     std::string subtitle;  // second line: the settings
+    std::optional<plotrange> range;
+    std::optional<int> from, to;  // the generations drawn; unset, the run's first or last
 };
 
-// Whether a file name asks for SVG: it ends in ".svg", in any case.
-bool wantssvg(const std::string& path);
-
 // The chart's file; empty if cairo failed.
-std::string drawplot(const plotseries& series, const plotpage& page);
+std::string drawplot(const historyseries& series, const plotpage& page);

@@ -109,8 +109,8 @@ constexpr int plotcapacity = 2048;
 plotpage plotpageof(const evolveoptions& options, const evolverun& run)
 {
     plotpage page;
-    page.width = options.plotwidth;
-    page.height = options.plotheight;
+    page.width = options.plotsize.width;
+    page.height = options.plotsize.height;
     page.svg = wantssvg(options.plot);
     char line[256];
     std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
@@ -179,7 +179,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     else
         run.seed = std::random_device{}();
     if (!options.plot.empty())
-        run.plot = makeplotseries(plotcapacity);
+        run.plot = makehistoryseries(plotcapacity);
     return true;
 }
 
@@ -215,18 +215,24 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     std::FILE* const history = run.history.file;
     if (history)
         writehistoryrow(history);
+    // Before any generation the records hold no evaluated fit values: the plot starts
+    // with the first generation rather than falling to 0 (the history keeps the row).
     const bool plotted = !options.plot.empty();
-    if (plotted)
-        addplotpoint(run.plot, currentplotpoint());
+    if (plotted && iterations > 0)
+        addtoseries(run.plot, currenthistoryrow());
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
         keepteam(defaultteam());
         run.done += 1;
-        if (history && iterations % options.historyevery == 0)
-            writehistoryrow(history);
-        if (plotted)
-            addplotpoint(run.plot, currentplotpoint());
+        const bool kept = history && iterations % options.historyevery == 0;
+        if (kept || plotted) {
+            const historyrow row = currenthistoryrow();
+            if (kept)
+                writehistoryrow(history, row);
+            if (plotted)
+                addtoseries(run.plot, row);
+        }
         if (checkpointdue(options, run.done, false))
             writecheckpoint(options, run);
         showprogress(bar, run.done, progressreading{chromes[0].fitness});

@@ -10,7 +10,7 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
-#include "tools/evolve/plotseries.h"
+#include "tools/evolve/historyseries.h"
 
 struct evolverun {
     std::uint32_t seed = 0;
@@ -21,7 +21,7 @@ struct evolverun {
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
     std::vector<std::string> failures;  // checkpoints that could not be written
-    plotseries plot;                    // fed while the generations run, when a plot is asked for
+    historyseries plot;                 // fed while the generations run, when a plot is asked for
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one

@@ -8,7 +8,7 @@
 #include "engine/generation.h"
 #include "engine/population.h"
 #include "formats/settingfields.h"
-#include "geometry/about.h"
+#include "formwright/version.h"
 #include "geometry/settings.h"
 
 namespace {

@@ -1,77 +1,17 @@
-// The help says what each option changes, the fixed order of work, where each kind of
-// output goes and how the OBJ file is laid out.
+// The help says what each option changes (from the options' declarations), the fixed
+// order of work, where each kind of output goes and how the OBJ file is laid out.
 #include "tools/evolve/usage.h"
 
-#include "geometry/about.h"
+#include "commandline/about.h"
 #include "tools/evolve/options.h"
 
-static const char* const usagetext =
+static const char* const usageintro =
     "Usage: formwright-evolve [OPTION]...\n"
     "Breed the surface without a window: evolve the population for a number of\n"
     "generations, then write the outputs asked for.\n"
-    "\n"
-    "  -g, --generations N     generations to run, 0 to 2147483647 (default 1000)\n"
-    "  -s, --seed S            seed of the random generator, 0 to 4294967295\n"
-    "                          (default: the system's entropy source, or with\n"
-    "                          --load the loaded run's random state goes on)\n"
-    "  -r, --randomize         randomize the population before the first generation\n"
-    "                          (key R)\n"
-    "  -l, --offset L          the offset the faces should stand off the source\n"
-    "                          (default 0.1; keys B and N); the length fit still\n"
-    "                          counts displacements only below 0.2\n"
-    "  -m, --mutation M        chance of a mutation in percent, 0 to 100\n"
-    "                          (default 40; keys Y and U)\n"
-    "  -a, --angle-factor A    weight of the angle fit, 0 to 1 (default 0.5; keys H\n"
-    "                          and J); the length factor becomes 1 - A\n"
-    "      --length-factor L   weight of the length fit, 0 to 1; alone, the angle\n"
-    "                          factor becomes 1 - L\n"
-    "  -c, --cross swap|blend  crossover (default blend; key G)\n"
-    "  -M, --mutate simple|depth\n"
-    "                          mutation (default simple; key F)\n"
-    "  -t, --threads N|auto    threads evolving the population, 1 to %d, or auto\n"
-    "                          (the default): one per processor the run may use and\n"
-    "                          other work leaves free, as that work comes and goes;\n"
-    "                          no result depends on it\n"
-    "  -d, --dump FILE         write the population dump, as key D writes it\n"
-    "  -H, --history FILE      write a CSV file with a row for the generation the\n"
-    "                          run starts from and one per generation: generation,\n"
-    "                          fitness, anglefit and lengthfit of the record at rank\n"
-    "                          251 (what the diagram plots), the same three of the\n"
-    "                          best record, then the population's mean, standard\n"
-    "                          deviation and worst fitness\n"
-    "      --history-every N   keep only the rows of generations divisible by N\n"
-    "  -o, --obj FILE          write the best individual as a Wavefront OBJ file\n"
-    "      --obj-all           with --obj, also write the source and the target\n"
-    "      --summary FILE      write a JSON summary: version, seed, settings,\n"
-    "                          generations asked and done, interrupted, time, speed\n"
-    "                          and the best record's fit values\n"
-    "      --save FILE         write the population file at the end (also after an\n"
-    "                          interrupt): settings, generation count, random state,\n"
-    "                          every record, the history ring and the seed\n"
-    "      --load FILE         start from a population file; its settings hold\n"
-    "                          unless given as options, the generation count goes on\n"
-    "      --checkpoint FILE   write the population file every N generations and\n"
-    "                          at the end of the run (also after an interrupt)\n"
-    "      --checkpoint-every N\n"
-    "                          N for --checkpoint (default 1000)\n"
-    "  -p, --plot FILE         draw a chart of the run: best, rank-251 and mean\n"
-    "                          fitness and rank 251's angle and length fits over\n"
-    "                          the generations; SVG if FILE ends in .svg, else PNG\n"
-    "      --plot-size WxH     the chart's size in pixels, each side 100 to 10000\n"
-    "                          (default 1200x800)\n"
-    "  -q, --quiet             no progress line\n"
-    "      --progress          plain progress lines also at the start and the end\n"
-    "      --islands           run one island per MPI rank (mpirun -n K ...): each\n"
-    "                          a population of its own, seeded from the seed and\n"
-    "                          its number; island 0 keeps the seed, so one island\n"
-    "                          gives the results of a run without --islands\n"
-    "      --migrate-every G   with --islands, send migrants after every G-th\n"
-    "                          generation, 1 to 2147483647 (default 20)\n"
-    "      --migrants M        with --islands, copies of the best M records go to\n"
-    "                          the next island and replace its worst M, 0 to 500\n"
-    "                          (default 10)\n"
-    "  -h, --help              show this help and exit\n"
-    "  -V, --version           show the version and exit\n"
+    "\n";
+
+static const char* const usagedetails =
     "\n"
     "Order of work: seed the generator, apply the settings, randomize if asked,\n"
     "run the generations (collecting the history), then write the dump, the\n"
@@ -122,7 +62,9 @@ static const char* const usagetext =
 
 void printusage(std::FILE* out)
 {
-    std::fprintf(out, usagetext, maxthreads);
+    std::fputs(usageintro, out);
+    printoptionlist(out);
+    std::fputs(usagedetails, out);
 }
 
 void printversion(std::FILE* out)

@@ -1,0 +1,39 @@
+// Rows are kept every stride generations from the first one; when the series is full,
+// every other row goes and the stride doubles, so the kept rows stay evenly spaced.
+#include "tools/evolve/historyseries.h"
+
+namespace {
+
+void halve(historyseries& series)
+{
+    std::vector<historyrow>& rows = series.rows;
+    const std::size_t kept = (rows.size() + 1) / 2;
+    for (std::size_t k = 1; k < kept; ++k)
+        rows[k] = rows[2 * k];
+    rows.resize(kept);
+    series.stride *= 2;
+}
+
+}  // namespace
+
+historyseries makehistoryseries(int capacity)
+{
+    historyseries series;
+    series.capacity = capacity;
+    series.rows.reserve(static_cast<std::size_t>(capacity));
+    return series;
+}
+
+void addtoseries(historyseries& series, const historyrow& row)
+{
+    series.last = row;
+    if (series.any && (row.generation - series.rows.front().generation) % series.stride != 0)
+        return;
+    series.any = true;
+    if (static_cast<int>(series.rows.size()) == series.capacity) {
+        halve(series);
+        if ((row.generation - series.rows.front().generation) % series.stride != 0)
+            return;
+    }
+    series.rows.push_back(row);
+}

@@ -277,9 +277,15 @@ std::string populationtext(std::uint32_t seed)
     return doc.dump() + "\n";
 }
 
+bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why, std::string& notice)
+{
+    return writewhole(path, populationtext(seed), filemode::binary, why, notice);
+}
+
 bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why)
 {
-    return writewhole(path, populationtext(seed), filemode::binary, why);
+    std::string notice;
+    return savepopulation(path, seed, why, notice);
 }
 
 bool parsepopulation(const std::string& text, savedrun& into, std::string& why)

@@ -29,8 +29,10 @@ struct savedrun {
 // The engine's present state and seed as the file's bytes (JSON text).
 std::string populationtext(std::uint32_t seed);
 
-// Writes populationtext to path with the whole-file writer; false with why.
+// Writes populationtext to path with the whole-file writer; false with why, or true with
+// the writer's notice (empty, or one line the user should read).
 bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why);
+bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why, std::string& notice);
 
 // Reads and checks path whole; false with why (one line naming path) and into unchanged
 // in any part that matters if anything is wrong.

@@ -35,9 +35,14 @@ bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string
 
 bool endsession(const vieweroptions& options, std::uint32_t seed, std::string& message)
 {
-    std::string why;
-    if (options.saveonexit.empty() || savepopulation(options.saveonexit, seed, why))
+    std::string why, notice;
+    if (options.saveonexit.empty())
         return true;
+    if (savepopulation(options.saveonexit, seed, why, notice)) {
+        if (!notice.empty())
+            std::fprintf(stderr, "formwright: --save-on-exit: %s\n", notice.c_str());
+        return true;
+    }
     message = "--save-on-exit: " + why;
     return false;
 }

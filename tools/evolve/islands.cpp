@@ -177,15 +177,15 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             addhistoryrow(islands.rows);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
-        if (checkpointdue(options, run.done, false) && !savearchipelago(options.checkpoint, islands, why))
-            run.failures.push_back("--checkpoint: " + why);
+        if (checkpointdue(options, run.done, false))
+            notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
     }
     if (!options.quiet)
         showprogress(bar, run.done, archipelagoreading(busy));
     if (history)
         sendrows(islands);
-    if (checkpointdue(options, run.done, true) && !savearchipelago(options.checkpoint, islands, why))
-        run.failures.push_back("--checkpoint: " + why);
+    if (checkpointdue(options, run.done, true))
+        notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
     run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
@@ -214,7 +214,8 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     plain.save.clear();
     plain.summary.clear();
     std::vector<std::string> failures = writeoutputs(plain, run);
-    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, islandseconds(results)};
+    const runsummary summary{
+        run.seed, options.generations, run.done, run.interrupted != 0, islandseconds(results), run.checkpointfailures};
     if (!options.summary.empty()) {
         wholefile out;
         if (!openwhole(out, options.summary, filemode::text, why)) {

@@ -42,6 +42,11 @@ std::vector<namedoutput> outputsof(const evolveoptions& options)
 
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
+    // Each checkpoint replaces the last: on standard output they would run together.
+    if (options.checkpoint == "-") {
+        message = "--checkpoint: a checkpoint is a file to load again, not standard output";
+        return false;
+    }
     const std::vector<namedoutput> outputs = outputsof(options);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path->empty())
@@ -64,7 +69,13 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
 
 namespace {
 
-// Writes one output whole through write(file); a failure adds "option: reason".
+void say(const std::string& line)
+{
+    std::fprintf(stderr, "formwright-evolve: %s\n", line.c_str());
+}
+
+// Writes one output whole through write(file); a failure adds "option: reason", a
+// notice from the writer is said.
 template <typename Write>
 void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
 {
@@ -77,8 +88,11 @@ void writeoutput(const char* option, const std::string& path, Write write, std::
         return;
     }
     write(out.file);
+    const std::string notice = out.notice;
     if (!commitwhole(out, why))
         failures.push_back(std::string(option) + ": " + why);
+    else if (!notice.empty())
+        say(std::string(option) + ": " + notice);
 }
 
 void applysettings(const evolveoptions& options)
@@ -134,12 +148,13 @@ void writeplot(const evolveoptions& options, const evolverun& run, std::vector<s
         failures.push_back("--plot: " + why);
 }
 
-// A checkpoint that cannot be written is reported at once and the run goes on.
-void writecheckpoint(const evolveoptions& options, evolverun& run)
+void writecheckpoint(const evolveoptions& options, evolverun& run, const progress& bar)
 {
-    std::string why;
-    if (!savepopulation(options.checkpoint, run.seed, why))
-        run.failures.push_back("--checkpoint: " + why);
+    std::string why, notice;
+    const bool written = savepopulation(options.checkpoint, run.seed, why, notice);
+    notecheckpoint(run, bar, written, why);
+    if (!notice.empty())
+        say("--checkpoint: " + notice);
 }
 
 }  // namespace
@@ -195,6 +210,19 @@ void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t 
         randgeneration();
 }
 
+void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why)
+{
+    run.checkpoints += 1;
+    if (written)
+        return;
+    run.checkpointfailures += 1;
+    if (why == run.checkpointsaid)
+        return;
+    endprogress(bar);
+    say("--checkpoint: " + why);
+    run.checkpointsaid = why;
+}
+
 bool checkpointdue(const evolveoptions& options, int done, bool last)
 {
     if (options.checkpoint.empty())
@@ -234,11 +262,11 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
                 addtoseries(run.plot, row);
         }
         if (checkpointdue(options, run.done, false))
-            writecheckpoint(options, run);
+            writecheckpoint(options, run, bar);
         showprogress(bar, run.done, progressreading{chromes[0].fitness});
     }
     if (checkpointdue(options, run.done, true))
-        writecheckpoint(options, run);
+        writecheckpoint(options, run, bar);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
@@ -247,16 +275,29 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
     std::vector<std::string> failures = run.failures;
+    if (run.checkpointfailures > 0)
+        failures.push_back("--checkpoint: " + std::to_string(run.checkpointfailures) + " of " +
+                           std::to_string(run.checkpoints) + " checkpoints could not be written");
     writeoutput("--dump", options.dump, writedump, failures);
-    std::string why;
-    if (run.history.file && !commitwhole(run.history, why))
-        failures.push_back("--history: " + why);
+    std::string why, notice;
+    if (run.history.file) {
+        const std::string historynotice = run.history.notice;
+        if (!commitwhole(run.history, why))
+            failures.push_back("--history: " + why);
+        else if (!historynotice.empty())
+            say("--history: " + historynotice);
+    }
     const objheader header{run.seed, run.done};
     writeoutput(
         "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
-    if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
-        failures.push_back("--save: " + why);
-    const runsummary summary{run.seed, options.generations, run.done, run.interrupted != 0, run.seconds};
+    if (!options.save.empty()) {
+        if (!savepopulation(options.save, run.seed, why, notice))
+            failures.push_back("--save: " + why);
+        else if (!notice.empty())
+            say("--save: " + notice);
+    }
+    const runsummary summary{run.seed,    options.generations,   run.done, run.interrupted != 0,
+                             run.seconds, run.checkpointfailures};
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
     if (!options.plot.empty())

@@ -10,6 +10,7 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
+#include "tools/evolve/progress.h"
 #include "tools/evolve/historyseries.h"
 
 struct evolverun {
@@ -20,7 +21,10 @@ struct evolverun {
     int done = 0;                       // generations completed
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
-    std::vector<std::string> failures;  // checkpoints that could not be written
+    std::vector<std::string> failures;  // outputs written during the run that failed
+    int checkpoints = 0;                // checkpoints written or tried
+    int checkpointfailures = 0;         // of which failed
+    std::string checkpointsaid;         // the last failure said on stderr
     historyseries plot;                 // fed while the generations run, when a plot is asked for
 };
 
@@ -41,6 +45,11 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
 void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
+
+// A checkpoint's outcome: a failure is said on stderr at once (clearing the progress line
+// first) and again only when its reason changes; the run goes on, and the end of the run
+// reports how many failed.
+void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why);
 
 // Whether --checkpoint is written after generation done: after every N-th, and once when
 // the run ends (last), however it ends, unless the N-th was just written.

@@ -50,6 +50,7 @@ void writesummary(std::FILE* file, const runsummary& run)
         {"interrupted", run.interrupted},
         {"seconds", run.seconds},
         {"generations_per_second", run.seconds > 0.0 ? run.done / run.seconds : 0.0},
+        {"checkpoints_failed", run.checkpointfailures},
         {"best", {{"fitness", best.fitness}, {"anglefit", best.anglefit}, {"lengthfit", best.lengthfit}}}};
     std::fputs(doc.dump(2).c_str(), file);
     std::fputc('\n', file);

@@ -9,8 +9,10 @@ struct runsummary {
     int asked, done;
     bool interrupted;
     double seconds;
+    int checkpointfailures;  // checkpoints that could not be written
 };
 
 // Version, seed, every setting, generations asked and done, whether interrupted, the
-// elapsed time and speed, and the best record's three fit values (null if not a number).
+// elapsed time and speed, the checkpoints that failed, and the best record's three fit
+// values (null if not a number).
 void writesummary(std::FILE* file, const runsummary& run);

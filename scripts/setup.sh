@@ -7,7 +7,7 @@ set -euo pipefail
 
 build_packages=(
   ca-certificates cmake g++ make pkg-config
-  libglfw3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
+  libglfw3-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev libcairo2-dev libegl-dev libegl-mesa0 libpng-dev
   help2man librsvg2-bin
@@ -15,7 +15,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libx11-dev libxtst-dev python3 python3-pil
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libxtst-dev python3 python3-pil
   clang-format black flake8
 )
 # The Windows build: the cross compiler, GoogleTest's sources to cross-build it, Wine, and

@@ -146,23 +146,56 @@ class Islands(unittest.TestCase):
         self.assertEqual(broken_links(3), [])
         self.assertNotEqual(broken_links(0), [], "the check cannot tell migration from none")
 
-    def test_migrants_genes_appear_on_the_next_island_only(self):
+    def test_migrants_genes_appear_where_the_topology_sends_them(self):
+        # One migration before the sixth generation: the sender's best survive it on the
+        # receiver, and no island holds another's records by any other way.
+        ring = {(0, 1), (1, 2), (2, 3), (3, 0)}
+        full = {(a, b) for a in range(4) for b in range(4) if a != b}
+        for shape, links in [("ring", ring), ("full", full), ("random", None)]:
+            with self.subTest(topology=shape), tempfile.TemporaryDirectory() as work:
+                path = os.path.join(work, "saved.json")
+                args = ["--islands", "-g", "6", "--migrate-every", "5", "--migrants", "3", "--save", path]
+                result = run(mpirun(4, args + ["--topology", shape] + SETTINGS))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                records = island_records(path)
+                shared = {(a, b) for a in range(4) for b in range(4) if a != b and records[a] & records[b]}
+                if links is None:
+                    # Each island sends to one other it draws: at most 4 links, every island in one.
+                    links = shared
+                    self.assertLessEqual(len({frozenset(pair) for pair in links}), 4)
+                    self.assertEqual({a for pair in links for a in pair}, set(range(4)))
+                    self.assertNotEqual({frozenset(p) for p in links}, {frozenset(p) for p in ring})
+                undirected = {(a, b) for a, b in links} | {(b, a) for a, b in links}
+                self.assertEqual(shared, undirected)
+
+    def test_each_shape_and_policy_repeats_and_they_differ(self):
         with tempfile.TemporaryDirectory() as work:
-            path = os.path.join(work, "saved.json")
-            args = ["--islands", "-g", "6", "--migrate-every", "5", "--migrants", "3", "--save", path] + SETTINGS
-            result = run(mpirun(4, args))
+            saved = {}
+            for shape in ("ring", "full", "random"):
+                for policy in ("best", "random"):
+                    for attempt in range(2):
+                        path = os.path.join(work, "%s-%s-%d.json" % (shape, policy, attempt))
+                        args = ["--islands", "-g", "30", "--migrate-every", "5", "--migrants", "20", "--save", path]
+                        args += ["--topology", shape, "--migrate-policy", policy]
+                        result = run(mpirun(3, args + SETTINGS))
+                        self.assertEqual(result.returncode, 0, result.stderr)
+                        saved.setdefault((shape, policy), []).append(read(path))
+            for choice, (first, again) in saved.items():
+                with self.subTest(choice=choice):
+                    self.assertEqual(first, again)
+            self.assertEqual(len({first for first, _ in saved.values()}), len(saved))
+
+    def test_without_migration_island_0_is_a_run_without_islands(self):
+        with tempfile.TemporaryDirectory() as work:
+            plain, islands = os.path.join(work, "plain.json"), os.path.join(work, "islands.json")
+            result = run([PROGRAM, "-g", "40", "--save", plain] + SETTINGS)
             self.assertEqual(result.returncode, 0, result.stderr)
-            records = island_records(path)
-            for a, b, neighbours in [
-                (0, 1, True),
-                (1, 2, True),
-                (2, 3, True),
-                (3, 0, True),
-                (0, 2, False),
-                (1, 3, False),
-            ]:
-                with self.subTest(islands=(a, b)):
-                    self.assertEqual(bool(records[a] & records[b]), neighbours)
+            result = run(mpirun(3, ["--islands", "-g", "40", "--migrate-every", "0", "--save", islands] + SETTINGS))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(plain) as f:
+                alone = json.load(f)
+            with open(islands) as f:
+                self.assertEqual(json.load(f)["islands"][0], alone)
 
     def test_a_saved_archipelago_resumes_as_if_never_stopped(self):
         with tempfile.TemporaryDirectory() as work:
@@ -211,7 +244,11 @@ class Islands(unittest.TestCase):
     def test_bad_options_refused_on_every_rank_before_any_work(self):
         cases = [
             (["--migrants", "501"], "--migrants: 501 is outside 0 to 500"),
-            (["--migrate-every", "0"], "--migrate-every: 0 is outside 1 to 2147483647"),
+            (["--migrate-every", "-1"], "--migrate-every: -1 is outside 0 to 2147483647"),
+            (["--topology", "star"], "--topology: 'star' is not ring, full or random"),
+            (["--migrate-policy", "worst"], "--migrate-policy: 'worst' is not best or random"),
+            (["--island-timeout", "0"], "--island-timeout: 0 is outside 0.1 to 86400"),
+            (["--topology", "full", "--migrants", "300"], "--migrants: 300 from each of 2 islands would replace 600"),
             (["--obj", "{dir}/missing/best.obj"], "--obj: cannot write '{dir}/missing/best.obj'"),
             (["--threads", "0"], "--threads: 0 is outside 1 to 1000"),
         ]
@@ -227,9 +264,15 @@ class Islands(unittest.TestCase):
                     self.assertEqual(os.listdir(work), [])
 
     def test_ring_options_need_islands(self):
-        for option in ("--migrants", "--migrate-every"):
+        for option, value in [
+            ("--migrants", "3"),
+            ("--migrate-every", "3"),
+            ("--topology", "full"),
+            ("--migrate-policy", "random"),
+            ("--island-timeout", "5"),
+        ]:
             with self.subTest(option=option):
-                result = run([PROGRAM, option, "3"])
+                result = run([PROGRAM, option, value])
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertTrue(result.stderr.startswith("formwright-evolve: %s: needs --islands" % option))

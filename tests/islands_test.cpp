@@ -1,5 +1,6 @@
 // The islands' work on one population, without MPI: the records that arrive replace the
-// worst and are ranked among the rest; each island's seed.
+// worst and are ranked among the rest; which records leave; where the topology sends
+// them; each island's seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,9 @@
 #include "engine/population.h"
 #include "engine/random.h"
 #include "tests/engine_state.h"
-#include "tools/evolve/islandmigration.h"
-#include "tools/evolve/islandseed.h"
+#include "tools/islands/migration.h"
+#include "tools/islands/seed.h"
+#include "tools/islands/topology.h"
 
 namespace {
 
@@ -70,6 +72,90 @@ TEST(IslandSeed, IslandZeroKeepsTheSeedAndNoTwoIslandsShareOne)
             seeds.insert(islandseed(seed, island));
         EXPECT_EQ(seeds.size(), 1000u) << "seed " << seed;
     }
+}
+
+TEST_F(MigrationTest, EmigrantsAreTheBestOrDrawnRepeatably)
+{
+    constexpr int count = 50;
+    const std::vector<chrome> ranked = rankedpopulation(3);
+    chrome leaving[count];
+    chooseemigrants(migratepolicy::best, count, 7, 1, 4, leaving);
+    for (int k = 0; k < count; ++k)
+        EXPECT_TRUE(samegenes(leaving[k], ranked[k])) << k;
+
+    // The drawn records: different ones, from the whole population, the same again for the
+    // same seed, island and migration and others when any of them changes.
+    const auto drawn = [&](std::uint32_t seed, int island, long long round) {
+        chrome out[count];
+        chooseemigrants(migratepolicy::random, count, seed, island, round, out);
+        std::vector<int> ranks;
+        for (const chrome& c : out)
+            ranks.push_back(static_cast<int>(
+                std::find_if(ranked.begin(), ranked.end(), [&](const chrome& r) { return samegenes(r, c); }) -
+                ranked.begin()));
+        return ranks;
+    };
+    const std::uint32_t state = randomstate();
+    const std::vector<int> first = drawn(7, 1, 4);
+    EXPECT_EQ(randomstate(), state) << "drawing took from the engine's random state";
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), static_cast<std::size_t>(count));
+    EXPECT_LT(*std::max_element(first.begin(), first.end()), population);
+    EXPECT_GE(*std::max_element(first.begin(), first.end()), population / 2) << "only the better half drawn";
+    EXPECT_EQ(drawn(7, 1, 4), first);
+    EXPECT_NE(drawn(8, 1, 4), first);
+    EXPECT_NE(drawn(7, 2, 4), first);
+    EXPECT_NE(drawn(7, 1, 5), first);
+}
+
+TEST(Topology, EachShapeSendsWhereItSaysAndSourcesAreItsInverse)
+{
+    for (const topology shape : {topology::ring, topology::full, topology::random})
+        for (const int islands : {1, 2, 3, 5, 8})
+            for (const long long round : {1LL, 2LL, 1000LL}) {
+                std::vector<std::set<int>> received(islands);
+                for (int island = 0; island < islands; ++island) {
+                    const std::vector<int> to = destinations(shape, island, islands, 42, round);
+                    EXPECT_EQ(to, destinations(shape, island, islands, 42, round)) << "not repeatable";
+                    const std::size_t expected = islands < 2 ? 0 : shape == topology::full ? islands - 1 : 1;
+                    ASSERT_EQ(to.size(), expected);
+                    for (int d : to) {
+                        EXPECT_NE(d, island);
+                        EXPECT_TRUE(d >= 0 && d < islands);
+                        received[d].insert(island);
+                    }
+                    if (shape == topology::ring && islands > 1) {
+                        EXPECT_EQ(to.front(), (island + 1) % islands);
+                    }
+                }
+                for (int island = 0; island < islands; ++island) {
+                    const std::vector<int> from = sources(shape, island, islands, 42, round);
+                    EXPECT_EQ(std::set<int>(from.begin(), from.end()), received[island]);
+                    EXPECT_TRUE(std::is_sorted(from.begin(), from.end()));
+                    EXPECT_LE(static_cast<int>(from.size()), mostsources(shape, islands));
+                }
+            }
+}
+
+TEST(Topology, RandomDrawsAnewAtEachMigrationFromTheSeed)
+{
+    const auto shape = [](std::uint32_t seed, long long round) {
+        std::vector<int> to;
+        for (int island = 0; island < 8; ++island)
+            to.push_back(destinations(topology::random, island, 8, seed, round).front());
+        return to;
+    };
+    std::set<std::vector<int>> shapes;
+    for (long long round = 1; round <= 20; ++round)
+        shapes.insert(shape(42, round));
+    EXPECT_GT(shapes.size(), 15u);
+    EXPECT_NE(shape(42, 1), shape(43, 1));
+    // Every other island is drawn, in about equal shares.
+    std::vector<int> counts(8);
+    for (long long round = 1; round <= 7000; ++round)
+        counts[destinations(topology::random, 0, 8, 42, round).front()] += 1;
+    EXPECT_EQ(counts[0], 0);
+    for (int island = 1; island < 8; ++island)
+        EXPECT_NEAR(counts[island], 1000, 150) << island;
 }
 
 }  // namespace

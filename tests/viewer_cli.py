@@ -31,6 +31,16 @@ BAD_ARGUMENTS = [
     (["--load"], "--load: needs a value"),
     (["--snapshot="], "--snapshot: needs a value"),
     (["--size", "640x480"], "--size: needs --snapshot FILE"),
+    # A single-value option given twice.
+    (["--seed", "1", "--seed", "2"], "--seed: given more than once"),
+    (["--load", "a.pop", "--load=b.pop"], "--load: given more than once"),
+    (["--windowed", "--windowed", "640x480"], "--windowed: given more than once"),
+    (["--snapshot", "a.png", "--size", "200x200", "--size", "300x300"], "--size: given more than once"),
+    # What the snapshot does not use is refused with it, wherever it stands.
+    (["--snapshot", "a.png", "--windowed"], "--windowed: cannot be used with --snapshot"),
+    (["--save-on-exit", "s.pop", "--snapshot", "a.png"], "--save-on-exit: cannot be used with --snapshot"),
+    (["--snapshot", "a.png", "--generations-per-frame", "9"], "--generations-per-frame: cannot be used with"),
+    (["--snapshot", "a.png", "--load", "l.pop", "--seed", "4"], "--seed: cannot be used with --snapshot"),
 ]
 
 

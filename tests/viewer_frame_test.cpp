@@ -2,7 +2,13 @@
 // and the viewport and projection that follow a resized window.
 #include "viewer/opengl.h"
 
+#include <cstring>
+#include <vector>
+
+#include "runtime/startteam.h"
 #include "engine/generation.h"
+#include "engine/population.h"
+#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "tests/viewer_gl.h"
 #include "viewer/frame.h"
@@ -25,6 +31,39 @@ TEST_F(ViewerFrame, EndFrameRunsTheGenerationsAskedForOnlyWhileEvolutionIsOn)
         animation = c.animation;
         endframe(c.generations);
         EXPECT_EQ(iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
+    }
+}
+
+// The largest count stops after about a frame's time; what ran equals as many single
+// generations from the same start, on the team the program uses for it.
+TEST_F(ViewerFrame, EndFrameStopsInTimeAndBreedsAsSingleGenerationsDo)
+{
+    const auto start = [] {
+        restart(77);
+        randgeneration();
+    };
+    start();
+    startteam(defaultteam(), autoteam);
+    animation = true;
+    endframe(100000);
+    endframe(100000);
+    const int ran = iterations;
+    std::vector<chrome> timed(chromes, chromes + population);
+    std::vector<double> history(&graph[0][0], &graph[0][0] + glength * 3);
+
+    startteam(defaultteam(), 1);
+    start();
+    for (int i = 0; i < ran; ++i)
+        nextgeneration();
+    animation = false;
+
+    EXPECT_GE(ran, 2);
+    EXPECT_LT(ran, 2 * 100000);
+    EXPECT_EQ(iterations, ran);
+    EXPECT_EQ(std::vector<double>(&graph[0][0], &graph[0][0] + glength * 3), history);
+    for (int k = 0; k < population; ++k) {
+        ASSERT_EQ(chromes[k].fitness, timed[k].fitness) << "record " << k << " after " << ran << " generations";
+        ASSERT_EQ(std::memcmp(chromes[k].genes, timed[k].genes, sizeof timed[k].genes), 0) << "record " << k;
     }
 }
 

@@ -2,6 +2,7 @@
 // per turn, and shutdown.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/startteam.h"
@@ -29,10 +30,13 @@ int failstartup()
 }
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
-// delays the picture, never a command.
+// delays the picture, never a command. An interrupt ends the loop as Escape does, after
+// the frame and the generations it is in.
 int runloop(int generationsperframe)
 {
     for (;;) {
+        if (const int status = interruptstatus())
+            return status;
         windowmessage message;
         if (peekmessage(message)) {
             if (message.kind == messagekind::quit)
@@ -98,6 +102,30 @@ int snapshot(const vieweroptions& options)
     return 0;
 }
 
+// What a session needs to be saved when the program must end at once.
+struct session {
+    const vieweroptions& options;
+    std::uint32_t seed;
+};
+
+// Saves, says in one line what happened (and where the work went), and ends the process.
+[[noreturn]] void endnow(void* context, int status, const char* what)
+{
+    const session& ending = *static_cast<const session*>(context);
+    std::string message;
+    const bool saved = endsession(ending.options, ending.seed, message);
+    if (what && saved)
+        std::fprintf(stderr, "formwright: %s%s%s\n", what, ending.options.saveonexit.empty() ? "" : "; saved ",
+                     ending.options.saveonexit.c_str());
+    else if (what)
+        std::fprintf(stderr, "formwright: %s; %s\n", what, message.c_str());
+    else if (!saved)
+        std::fprintf(stderr, "formwright: %s\n", message.c_str());
+    std::fflush(stdout);
+    // Nothing of the display is touched again: it may be gone, and closing it would fail.
+    std::_Exit(saved ? status : 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,6 +140,7 @@ int main(int argc, char** argv)
     initnormals();
     if (!options.snapshot.empty())
         return snapshot(options);
+    watchinterrupts();
     std::uint32_t seed = 0;
     std::string message;
     if (!startsession(options, seed, message))
@@ -121,6 +150,8 @@ int main(int argc, char** argv)
     EnableOpenGL();
     if (!options.windowed)
         placetopmost(screen);
+    session running{options, seed};
+    onforcedend(endnow, &running);
     const int code = runloop(options.generationsperframe);
     DisableOpenGL();
     closewindow();

@@ -4,9 +4,11 @@
 
 #include "viewer/opengl.h"
 
-#include "runtime/startteam.h"
+#include <chrono>
+
 #include "engine/generation.h"
 #include "geometry/settings.h"
+#include "runtime/startteam.h"
 #include "viewer/diagram.h"
 #include "viewer/glcontext.h"
 #include "viewer/panels.h"
@@ -32,10 +34,18 @@ void renderframe()
     glFlush();
 }
 
+// Evolution after a frame stops once it has taken a frame's time at 30 frames a second,
+// so keys, a close request and Escape wait no longer than that, whatever the count.
+constexpr std::chrono::microseconds evolutiontime(1000000 / 30);
+
 void endframe(int generations)
 {
-    for (int i = 0; animation && i < generations; ++i)
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; animation && i < generations && !interruptstatus(); ++i) {
+        if (i > 0 && std::chrono::steady_clock::now() - start >= evolutiontime)
+            break;
         nextgeneration();
+    }
     keepteam(defaultteam());
     updatetext();
 }

@@ -9,7 +9,9 @@ void drawframe();
 // and what a snapshot reads back.
 void renderframe();
 
-// After the swap: the given number of generations while animation is set, then updatetext.
+// After the swap, while animation is set: at most the given number of generations, fewer
+// once they have taken about a frame's time at 30 frames a second (one always runs);
+// then updatetext.
 void endframe(int generations = 1);
 
 // A hook called at the end of every frame and after B and N; it does nothing.

@@ -33,7 +33,7 @@ void declare(CLI::App& app, vieweroptions& options)
     addvalue(app, "--generations-per-frame", "N",
              "generations to run after each frame while evolution is on (key O), 1 to " +
                  std::to_string(maxgenerationsperframe) + " (default " + std::to_string(options.generationsperframe) +
-                 ")")
+                 "), fewer when they take over 1/30 s, so that keys are taken at once")
         ->check(wholenumber(1, maxgenerationsperframe))
         ->each([&options](const std::string& text) { options.generationsperframe = static_cast<int>(wholeof(text)); });
     addvalue(app, "--seed", "N",
@@ -65,13 +65,32 @@ void declare(CLI::App& app, vieweroptions& options)
     addhelpandversion(app);
 }
 
-// A size only with a snapshot to draw.
+// A size only with a snapshot to draw; what only a window uses is refused with one rather
+// than ignored.
 bool checksnapshot(const CLI::App& app, const vieweroptions& options, std::string& message)
 {
+    constexpr const char* windowonly[] = {"--windowed", "--save-on-exit", "--generations-per-frame", "--seed"};
     if (options.snapshot.empty() && app.count("--size") > 0) {
         message = "--size: needs --snapshot FILE";
         return false;
     }
+    for (const char* name : windowonly)
+        if (!options.snapshot.empty() && app.count(name) > 0) {
+            message = std::string(name) + ": cannot be used with --snapshot";
+            return false;
+        }
+    return true;
+}
+
+// Each option of the window program takes one value: given twice, which one was meant
+// is not known.
+bool checkrepeats(const CLI::App& app, std::string& message)
+{
+    for (const CLI::Option* option : app.get_options())
+        if (option->count() > 1) {
+            message = "--" + option->get_lnames().front() + ": given more than once";
+            return false;
+        }
     return true;
 }
 
@@ -84,7 +103,7 @@ commandresult parsecommandline(int argc, const char* const* argv, vieweroptions&
     const commandresult result = readcommandline(app, argc, argv, message);
     if (result != commandresult::run)
         return result;
-    if (!checksnapshot(app, options, message))
+    if (!checkrepeats(app, message) || !checksnapshot(app, options, message))
         return commandresult::bad;
     options.windowed = app.count("--windowed") > 0;
     return commandresult::run;
@@ -104,8 +123,13 @@ void printhelp(std::FILE* out)
     printoptions(out, app);
     std::fprintf(out,
                  "\n"
-                 "Exit status: 0 after Escape or closing the window, 1 when the window or its\n"
-                 "OpenGL context cannot be had, 2 for a bad command line (no window opened).\n");
+                 "Ctrl-C, SIGTERM and SIGHUP end the program as Escape does (a second one ends it\n"
+                 "at once); a lost display or window saves too, and says so.\n"
+                 "\n"
+                 "Exit status: 0 after Escape or closing the window, 128 + N after signal N (130\n"
+                 "for Ctrl-C; 0xC000013A on Windows), 1 when the window or its OpenGL context\n"
+                 "cannot be had or is lost, or the save fails, 2 for a bad command line (no\n"
+                 "window opened).\n");
 }
 
 void printversion(std::FILE* out)

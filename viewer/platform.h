@@ -73,3 +73,20 @@ void sleepms(int milliseconds);
 
 // Destroys the window and disconnects from the display.
 void closewindow();
+
+// Interrupts from outside that end the program the way Escape does: on POSIX the first
+// SIGINT, SIGTERM or SIGHUP, on Windows the console's Ctrl-C, Ctrl-Break or closing. A
+// second one ends the program at once, leaving no temporary file behind. Installed
+// before any file is touched.
+void watchinterrupts();
+
+// The exit status the first interrupt asks for (128 + the signal's number on POSIX,
+// STATUS_CONTROL_C_EXIT on Windows), or 0 while none has come.
+int interruptstatus();
+
+// Called when the program cannot go on and must end at once: the display or the window
+// lost from outside (status 1, what says so in a few words), or the system's session
+// ending (the platform's status, what null). It keeps the work and ends the process; it
+// never returns. Called from inside the windowing layer, never during a generation.
+using endhandler = void (*)(void* context, int status, const char* what);
+void onforcedend(endhandler handler, void* context);

@@ -1,13 +1,18 @@
 // The windowing layer on GLFW 3: the window and its legacy GL context, key and close
-// events gathered into a fixed ring that the loop empties one message per turn.
+// events gathered into a fixed ring that the loop empties one message per turn, and the
+// X connection's fatal errors turned into a forced end that keeps the work.
 #include "viewer/platform_glfw.h"
 
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include "storage/interrupt.h"
 
 namespace {
 
@@ -26,6 +31,8 @@ struct glfwstate {
     int queuecount = 0;
     bool quitposted = false;
     int quitcode = 0;
+    endhandler forcedend = nullptr;
+    void* forcedendcontext = nullptr;
 };
 
 glfwstate state;
@@ -120,6 +127,31 @@ void onresize(GLFWwindow*, int, int)
     enqueue({messagekind::resize, 0});
 }
 
+[[noreturn]] void endforced(const char* what)
+{
+    state.forcedend(state.forcedendcontext, 1, what);
+    std::_Exit(1);  // a handler that returned after all
+}
+
+// Xlib's own handlers print and exit. Once the window runs, any error of the connection
+// means it is gone: a window destroyed by another client fails the next request on it.
+// The handler touches no display, as Xlib asks of it.
+int onxerror(Display* display, XErrorEvent* error)
+{
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    char what[256];
+    std::snprintf(what, sizeof what, "lost the window: %s (X error: %s)",
+                  gone ? "it was destroyed from outside" : "the display refused a request", text);
+    endforced(what);
+}
+
+int onxioerror(Display*)
+{
+    endforced("lost the connection to the display");
+}
+
 }  // namespace
 
 windowmessage keymessage(int key, int mods, const char* name)
@@ -212,6 +244,9 @@ void placetopmost(const screenrect& area)
 
 bool peekmessage(windowmessage& message)
 {
+    // GLFW 3.3 puts Xlib's default error handler back after the calls it guards itself.
+    if (state.forcedend)
+        XSetErrorHandler(onxerror);
     if (state.quitposted) {
         state.quitposted = false;
         message = {messagekind::quit, state.quitcode};
@@ -250,8 +285,29 @@ void sleepms(int milliseconds)
 
 void closewindow()
 {
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
     if (state.window)
         glfwDestroyWindow(state.window);
     state = glfwstate{};
     glfwTerminate();
+}
+
+void watchinterrupts()
+{
+    catchinterrupts();
+}
+
+int interruptstatus()
+{
+    const int signal = interruption();
+    return signal ? interruptedstatus(signal) : 0;
+}
+
+void onforcedend(endhandler handler, void* context)
+{
+    state.forcedend = handler;
+    state.forcedendcontext = context;
+    XSetErrorHandler(onxerror);
+    XSetIOErrorHandler(onxioerror);
 }

@@ -1,12 +1,14 @@
 // The windowing layer on Win32 and WGL: the window class "morphbreeder", one captionless
 // pop-up window over the desktop (or an ordinary overlapped one) with its device and
 // rendering contexts, and the thread's message queue, whose key, close and size messages
-// become window messages for the loop.
+// become window messages for the loop; the console's interrupts and the session's end.
 #include "viewer/platform_win32.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 
+#include "storage/wholefile.h"
 #include "viewer/platform.h"
 
 HDC g_hDC = nullptr;
@@ -37,6 +39,38 @@ std::array<pendingmessage, queuesize> queue;
 int queuehead = 0;
 int queuecount = 0;
 MSG handled{};  // the original of the message peekmessage returned last
+
+// The console's events come on a thread of their own; the loop reads what they left.
+std::atomic<bool> interrupted{false};
+endhandler forcedend = nullptr;
+void* forcedendcontext = nullptr;
+bool closing = false;  // the program destroys its own window: no loss
+
+// The status a process ended by the console gets from the system's own handler.
+constexpr DWORD interruptedexit = STATUS_CONTROL_C_EXIT;
+
+// Ctrl-C and Ctrl-Break end the program after its frame. When the console closes (or the
+// session ends), the system ends the process as soon as this returns, so the thread waits
+// here for the loop to save and exit. A second event ends the program at once.
+BOOL WINAPI onconsoleevent(DWORD event)
+{
+    if (interrupted.exchange(true)) {
+        removetemporaries();
+        ExitProcess(interruptedexit);
+    }
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        return TRUE;
+    Sleep(INFINITE);
+    return TRUE;
+}
+
+// The session's end, or a window destroyed that the program did not destroy: the work
+// is kept before the system goes on.
+void endforced(int status, const char* what)
+{
+    if (forcedend)
+        forcedend(forcedendcontext, status, what);
+}
 
 void setreason(const char* what)
 {
@@ -85,7 +119,15 @@ LRESULT CALLBACK windowprocedure(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
             if (windowed)
                 enqueue(messagekind::resize, 0, hwnd, msg, wparam, lparam);
             return 0;
-        case WM_DESTROY: return 0;
+        case WM_DESTROY:
+            if (!closing)
+                endforced(1, "lost the window: it was destroyed from outside");
+            return 0;
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_ENDSESSION:
+            if (wparam)
+                endforced(static_cast<int>(interruptedexit), nullptr);
+            return 0;
         default: return DefWindowProcA(hwnd, msg, wparam, lparam);
     }
 }
@@ -264,6 +306,7 @@ void sleepms(int milliseconds)
 
 void closewindow()
 {
+    closing = true;
     if (context)
         wglDeleteContext(context);
     if (g_hDC)
@@ -276,4 +319,22 @@ void closewindow()
     windowed = false;
     queuehead = queuecount = 0;
     handled = MSG{};
+    forcedend = nullptr;
+    closing = false;
+}
+
+void watchinterrupts()
+{
+    SetConsoleCtrlHandler(onconsoleevent, TRUE);
+}
+
+int interruptstatus()
+{
+    return interrupted ? static_cast<int>(interruptedexit) : 0;
+}
+
+void onforcedend(endhandler handler, void* context)
+{
+    forcedend = handler;
+    forcedendcontext = context;
 }

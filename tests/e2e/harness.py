@@ -1,6 +1,6 @@
 """What the end-to-end tests of both builds share: failures, waiting with a bound,
 screenshots of the X server in DISPLAY, the program's window and exit, a window
-manager's close request, and an X server of its own without GLX."""
+manager's close request, and X servers of their own (one without GLX)."""
 
 import contextlib
 import io
@@ -85,6 +85,14 @@ def sendclose(wm_close, window):
 def display_without_glx():
     """An X server of its own without the GLX extension, for as long as the block runs;
     yields its display name."""
+    with display_of_own("-extension", "GLX") as (display, _):
+        yield display
+
+
+@contextlib.contextmanager
+def display_of_own(*options):
+    """An X server of its own, started with the given further options, for as long as the
+    block runs; yields its display name and its process, which the block may end."""
     with tempfile.TemporaryFile() as displayfile:
         server = subprocess.Popen(
             [
@@ -96,8 +104,7 @@ def display_without_glx():
                 "1024x768x24",
                 "-nolisten",
                 "tcp",
-                "-extension",
-                "GLX",
+                *options,
             ],
             pass_fds=[displayfile.fileno()],
             stdout=subprocess.DEVNULL,
@@ -110,7 +117,7 @@ def display_without_glx():
                 displayfile.seek(0)
                 return displayfile.read().decode().strip()
 
-            yield ":" + waitfor(number, "Xvfb's display number", pause=0.05)
+            yield ":" + waitfor(number, "Xvfb's display number", pause=0.05), server
         finally:
             server.terminate()
             server.wait()

@@ -5,6 +5,7 @@ change, in a private X server, with the helpers of probes.py.
 Usage: option_probes.py PROBE PROGRAM    (PROBE is one of the names in PROBES)
 """
 
+import os
 import subprocess
 import sys
 import tempfile
@@ -105,6 +106,30 @@ def probe_generations(path):
         program.finish()
 
 
+def probe_responsive(path):
+    """At the largest count a frame's evolution is cut short in time: a key acts, and
+    Escape ends the program, at once (bounds generous for a loaded machine)."""
+    program = ProgramWith(path, ["--generations-per-frame", "100000"])
+    try:
+        program.waitfirstframe()
+        program.keys("r", "o")
+        time.sleep(1.0)
+        dump = os.path.join(program.workdir, "ga.txt")
+        sent = time.monotonic()
+        program.keys("d")
+        waitfor(lambda: os.path.exists(dump), "the dump file", pause=0.01)
+        took = time.monotonic() - sent
+        check(took < 0.5, "key D took %.2f s to write its file while evolving" % took)
+        sent = time.monotonic()
+        program.keys("Escape")
+        code, errors = program.exitstatus()
+        took = time.monotonic() - sent
+        check(code == 0 and errors == "", "Escape ended the program with code %d: %s" % (code, errors))
+        check(took < 1.0, "Escape took %.2f s to end the program while evolving" % took)
+    finally:
+        program.finish()
+
+
 def layoutprobe(layout):
     """In the given layout, the key that types z rotates z: it turns the picture, and the
     key that types x turns it back exactly (any other command, or none, fails one of the two)."""
@@ -132,6 +157,7 @@ def layoutprobe(layout):
 PROBES = {
     "windowed": probe_windowed,
     "generations": probe_generations,
+    "responsive": probe_responsive,
     "layout_de": layoutprobe("de"),
     "layout_fr": layoutprobe("fr"),
 }

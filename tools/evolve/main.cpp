@@ -6,8 +6,8 @@
 #include <string>
 
 #include "geometry/shapes.h"
-#include "tools/evolve/interrupt.h"
-#include "tools/evolve/islands.h"
+#include "storage/interrupt.h"
+#include "tools/islands/islands.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/run.h"
 #include "tools/evolve/stuck.h"

@@ -129,8 +129,8 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
     app.add_flag("--progress", options.progress, "plain progress lines also at the start and the end");
 }
 
-// The ring's timing and size. At most half the population migrates: the worse half is
-// what a generation replaces anyway.
+// The archipelago's shape, timing and size. At most half the population migrates: the
+// worse half is what a generation replaces anyway.
 void declareislands(CLI::App& app, evolveoptions& options)
 {
     app.add_flag("--islands", options.islands,
@@ -138,15 +138,36 @@ void declareislands(CLI::App& app, evolveoptions& options)
                  "seed and its number; island 0 keeps the seed, so one island gives the results of a run without "
                  "--islands");
     addvalue(app, "--migrate-every", "G",
-             "with --islands, send migrants after every G-th generation, 1 to 2147483647 (default " +
+             "with --islands, send migrants after every G-th generation, 0 (never) to 2147483647 (default " +
                  std::to_string(options.migrateevery) + ")")
-        ->check(wholenumber(1, INT_MAX))
+        ->check(wholenumber(0, INT_MAX))
         ->each([&options](const std::string& text) { options.migrateevery = static_cast<int>(wholeof(text)); });
     addvalue(app, "--migrants", "M",
-             "with --islands, copies of the best M records go to the next island and replace its worst M, 0 to " +
-                 std::to_string(population / 2) + " (default " + std::to_string(options.migrants) + ")")
+             "with --islands, copies of M records go to each island the topology names and replace its worst, M "
+             "from each sender, 0 to " +
+                 std::to_string(population / 2) + " arriving in all (default " + std::to_string(options.migrants) + ")")
         ->check(wholenumber(0, population / 2))
         ->each([&options](const std::string& text) { options.migrants = static_cast<int>(wholeof(text)); });
+    addvalue(app, "--topology", "ring|full|random",
+             "with --islands, where migrants go: the next island (the default), every other island, or one other "
+             "island drawn at each migration from the seed")
+        ->check(oneword({"ring", "full", "random"}))
+        ->each([&options](const std::string& text) {
+            options.shape = text == "ring" ? topology::ring : text == "full" ? topology::full : topology::random;
+        });
+    addvalue(app, "--migrate-policy", "best|random",
+             "with --islands, which records leave: the best (the default), or records drawn from the whole "
+             "population from the seed")
+        ->check(oneword({"best", "random"}))
+        ->each([&options](const std::string& text) {
+            options.policy = text == "best" ? migratepolicy::best : migratepolicy::random;
+        });
+    addvalue(app, "--island-timeout", "SECONDS",
+             "with --islands, the longest an island waits for another, 0.1 to 86400 (default " +
+                 number(options.islandtimeout) +
+                 "); then it names the silent island and ends the run, exit status 1, the last checkpoint whole")
+        ->check(realnumber(0.1, 86400.0))
+        ->each([&options](const std::string& text) { options.islandtimeout = realof(text); });
 }
 
 void declare(CLI::App& app, evolveoptions& options)
@@ -172,6 +193,9 @@ bool checkcompanions(const CLI::App& app, const evolveoptions& options, std::str
         {"--checkpoint-every", options.checkpoint.empty(), "--checkpoint FILE"},
         {"--migrate-every", !options.islands, "--islands"},
         {"--migrants", !options.islands, "--islands"},
+        {"--topology", !options.islands, "--islands"},
+        {"--migrate-policy", !options.islands, "--islands"},
+        {"--island-timeout", !options.islands, "--islands"},
     };
     if (options.quiet && options.progress) {
         message = "--progress: not with --quiet";

@@ -9,6 +9,7 @@
 
 #include "commandline/commandresult.h"
 #include "commandline/pixelsize.h"
+#include "tools/islands/policy.h"
 
 constexpr int maxthreads = 1000;
 
@@ -32,10 +33,13 @@ struct evolveoptions {
     int historyevery = 1;  // keep the rows of generations that are multiples of it
     int checkpointevery = 1000;
     pixelsize plotsize = {1200, 800};
-    // One island per MPI rank; migrants go round the ring every migrateevery generations.
+    // One island per MPI rank; migrants move every migrateevery generations (0: never).
     bool islands = false;
     int migrateevery = 20;
     int migrants = 10;
+    topology shape = topology::ring;
+    migratepolicy policy = migratepolicy::best;
+    double islandtimeout = 60.0;  // seconds any island waits for another before ending the run
 };
 
 // Fills options from the arguments; on bad, message is one line naming the option at fault.

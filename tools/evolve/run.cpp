@@ -17,7 +17,7 @@
 #include "formats/populationfile.h"
 #include "geometry/settings.h"
 #include "tools/evolve/history.h"
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 #include "tools/evolve/objfile.h"
 #include "tools/evolve/outputfile.h"
 #include "tools/evolve/plot.h"

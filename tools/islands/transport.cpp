@@ -2,7 +2,7 @@
 // a failure can be named before the run is brought down on every rank. Calls are started
 // without blocking and waited for here: when a rank dies, mpirun sends the others SIGTERM
 // and kills them a second later, and an island blocked on the dead one must notice first.
-#include "tools/evolve/islandring.h"
+#include "tools/islands/transport.h"
 
 #include <mpi.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "storage/wholefile.h"
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 
 namespace {
 
@@ -44,20 +44,51 @@ void check(int code, const char* during)
     endrun(std::string("lost contact with the other islands while ") + during + ": " + std::string(text, length));
 }
 
-// An island that waits long sleeps between tests, leaving the processor to the islands
-// it waits for when there are more islands than free processors.
-void wait(MPI_Request& request, const char* during)
+// The longest wait on another island, from joinislands.
+std::chrono::duration<double> timeout(60.0);
+
+// "island 3", or for a collective call, where MPI does not say whom it waits for,
+// "another island".
+std::string silent(int peer)
+{
+    return peer >= 0 ? "island " + std::to_string(peer) : "another island";
+}
+
+// Ends this island at once: the silent island may hold its connections open, so neither
+// an abort through MPI nor finalizing would return. mpirun sees the rank end without
+// finalizing and ends the others that can still hear it; those that cannot time out too.
+[[noreturn]] void endsilent(int peer, const char* during)
+{
+    removetemporaries();
+    std::fprintf(stderr, "formwright-evolve: island %d heard nothing from %s for %g s while %s\n", rank,
+                 silent(peer).c_str(), timeout.count(), during);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Waits for every request; peers[k] is the island request k waits on, or -1 for a
+// collective call. An island that waits long sleeps between tests, leaving the processor
+// to the islands it waits for when there are more islands than free processors.
+void waitall(MPI_Request* requests, const int* peers, int count, const char* during)
 {
     using clock = std::chrono::steady_clock;
     static clock::time_point interrupted;
     static bool seen = false;
+    const clock::time_point start = clock::now();
     for (int tests = 0;; ++tests) {
-        int done = 0;
-        check(MPI_Test(&request, &done, MPI_STATUS_IGNORE), during);
-        if (done)
+        int pending = -1;
+        for (int k = 0; k < count && pending < 0; ++k) {
+            int done = 0;
+            check(MPI_Test(&requests[k], &done, MPI_STATUS_IGNORE), during);
+            if (!done)
+                pending = k;
+        }
+        if (pending < 0)
             return;
         if (tests >= 100)
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+            std::this_thread::sleep_for(std::chrono::microseconds(tests >= 10000 ? 1000 : 20));
+        if (clock::now() - start > timeout)
+            endsilent(peers[pending], during);
         if (interruption() == 0 || stopagreed)
             continue;
         if (!seen) {
@@ -69,12 +100,18 @@ void wait(MPI_Request& request, const char* during)
     }
 }
 
+void wait(MPI_Request& request, const char* during, int peer = -1)
+{
+    waitall(&request, &peer, 1, during);
+}
+
 }  // namespace
 
 // Open MPI's hardware discovery would otherwise open every X display it can reach, to
 // look for graphics cards the islands never use, and die when one of them closes.
-void joinislands()
+void joinislands(double seconds)
 {
+    timeout = std::chrono::duration<double>(seconds);
     setenv("HWLOC_COMPONENTS", "-gl", 0);
     int provided = 0;
     if (MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
@@ -135,15 +172,24 @@ int highest(int value)
     return all;
 }
 
-void exchangemigrants(int count, chrome* arrivals)
+void exchangerecords(const std::vector<int>& destinations, const std::vector<int>& sources, const chrome* leaving,
+                     int count, chrome* arrivals)
 {
     const int bytes = count * static_cast<int>(sizeof(chrome));
-    MPI_Request requests[2];
-    check(MPI_Irecv(arrivals, bytes, MPI_BYTE, (rank + ranks - 1) % ranks, 0, MPI_COMM_WORLD, &requests[0]),
-          "receiving migrants");
-    check(MPI_Isend(chromes, bytes, MPI_BYTE, (rank + 1) % ranks, 0, MPI_COMM_WORLD, &requests[1]), "sending migrants");
-    wait(requests[0], "receiving migrants");
-    wait(requests[1], "sending migrants");
+    std::vector<MPI_Request> requests;
+    std::vector<int> peers;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        requests.emplace_back();
+        peers.push_back(sources[k]);
+        check(MPI_Irecv(arrivals + k * count, bytes, MPI_BYTE, sources[k], 0, MPI_COMM_WORLD, &requests.back()),
+              "receiving migrants");
+    }
+    for (int to : destinations) {
+        requests.emplace_back();
+        peers.push_back(to);
+        check(MPI_Isend(leaving, bytes, MPI_BYTE, to, 0, MPI_COMM_WORLD, &requests.back()), "sending migrants");
+    }
+    waitall(requests.data(), peers.data(), static_cast<int>(requests.size()), "exchanging migrants");
 }
 
 std::vector<std::string> gathertext(const std::string& mine)
@@ -211,5 +257,5 @@ void sendpopulation(int from)
         check(MPI_Isend(chromes, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD, &request), "sending the best island");
     else
         check(MPI_Irecv(chromes, bytes, MPI_BYTE, from, 1, MPI_COMM_WORLD, &request), "receiving the best island");
-    wait(request, "moving the best island");
+    wait(request, "moving the best island", rank == from ? 0 : from);
 }

@@ -1,6 +1,6 @@
 // The rows are made by the history writer of a run without islands, into memory, so both
 // kinds of run write the same columns in the same format.
-#include "tools/evolve/islandhistory.h"
+#include "tools/islands/history.h"
 
 #include "tools/evolve/history.h"
 #include "tools/evolve/memorytext.h"

@@ -1,6 +1,6 @@
 // The handler only stores the signal's number, or removes the temporaries through the
 // writer's async-signal-safe routine and dies of the signal with its default action.
-#include "tools/evolve/interrupt.h"
+#include "storage/interrupt.h"
 
 #include <csignal>
 

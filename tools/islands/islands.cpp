@@ -1,6 +1,6 @@
 // Each rank runs the ordinary engine on its own population: the engine's state is global
 // to the process, and the process is the island. Island 0 holds the output files.
-#include "tools/evolve/islands.h"
+#include "tools/islands/islands.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,12 +16,13 @@
 #include "formats/islandfile.h"
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
-#include "tools/evolve/interrupt.h"
-#include "tools/evolve/islandhistory.h"
-#include "tools/evolve/islandmigration.h"
-#include "tools/evolve/islandring.h"
-#include "tools/evolve/islandseed.h"
-#include "tools/evolve/islandsummary.h"
+#include "storage/interrupt.h"
+#include "tools/islands/history.h"
+#include "tools/islands/migration.h"
+#include "tools/islands/transport.h"
+#include "tools/islands/seed.h"
+#include "tools/islands/summary.h"
+#include "tools/islands/topology.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/run.h"
 
@@ -51,6 +52,14 @@ bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<st
         return false;
     if (islands.island != 0)
         return true;
+    const int most = options.migrants * mostsources(options.shape, islands.islands);
+    if (options.migrateevery > 0 && most > population / 2) {
+        message = "--migrants: " + std::to_string(options.migrants) + " from each of " +
+                  std::to_string(mostsources(options.shape, islands.islands)) + " islands would replace " +
+                  std::to_string(most) + " records, more than half of an island (" + std::to_string(population / 2) +
+                  ")";
+        return false;
+    }
     if (!checkoutputs(options, message))
         return false;
     std::string why;
@@ -115,12 +124,17 @@ void sendrows(islandrun& islands)
         writeislandrows(islands.run.history.file, rows);
 }
 
-void migrate(int migrants)
+// The topology and the policy decide; the transport only carries the records.
+void migrate(const evolveoptions& options, const islandrun& islands)
 {
-    static chrome arrivals[population / 2];
+    static chrome leaving[population / 2], arrivals[population / 2];
+    const long long round = migrationround(options.migrateevery);
     rankpopulation();
-    exchangemigrants(migrants, arrivals);
-    takemigrants(arrivals, migrants);
+    chooseemigrants(options.policy, options.migrants, islands.run.seed, islands.island, round, leaving);
+    const std::vector<int> to = destinations(options.shape, islands.island, islands.islands, islands.run.seed, round);
+    const std::vector<int> from = sources(options.shape, islands.island, islands.islands, islands.run.seed, round);
+    exchangerecords(to, from, leaving, options.migrants, arrivals);
+    takemigrants(arrivals, options.migrants * static_cast<int>(from.size()));
 }
 
 // Every island's population file, one file for all of them, written by island 0.
@@ -167,7 +181,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
                 showprogress(bar, run.done, archipelagoreading(busy));
         }
         if (migrationdue(islands.islands, options.migrateevery, options.migrants))
-            migrate(options.migrants);
+            migrate(options, islands);
         const auto began = std::chrono::steady_clock::now();
         nextgeneration();
         keepteam(defaultteam());
@@ -240,7 +254,7 @@ int finishislands(const evolveoptions& options, islandrun& islands)
 
 int runislands(const evolveoptions& options)
 {
-    joinislands();
+    joinislands(options.islandtimeout);
     islandrun islands;
     islands.island = islandnumber();
     islands.islands = islandcount();

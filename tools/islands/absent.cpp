@@ -1,7 +1,7 @@
 // formwright-evolve built without MPI: --islands is refused before any work.
 #include <cstdio>
 
-#include "tools/evolve/islands.h"
+#include "tools/islands/islands.h"
 
 int runislands(const evolveoptions&)
 {

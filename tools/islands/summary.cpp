@@ -1,6 +1,6 @@
 // The JSON document is the one a run without islands writes, read back and extended, so
 // the two kinds of run share every field they have in common.
-#include "tools/evolve/islandsummary.h"
+#include "tools/islands/summary.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -65,6 +65,8 @@ void writeislandsummary(std::FILE* file, const evolveoptions& options, const run
     doc["best_island"] = bestisland(results);
     doc["migrate_every"] = options.migrateevery;
     doc["migrants"] = options.migrants;
+    doc["topology"] = options.shape == topology::ring ? "ring" : options.shape == topology::full ? "full" : "random";
+    doc["migrate_policy"] = options.policy == migratepolicy::best ? "best" : "random";
     const double rate = doc["generations_per_second"].get<double>();
     doc["generations_per_second_in_all"] = rate * static_cast<double>(results.size());
     std::fputs(doc.dump(2).c_str(), file);

@@ -1,6 +1,7 @@
-// The islands' communication on MPI: one island per rank, ranks joined in a ring. Any
-// failure of a call (a rank gone, a connection lost) ends the run on every rank with one
-// line naming what was under way and exit status 1.
+// The islands' communication on MPI: one island per rank. Any failure of a call (a rank
+// gone, a connection lost) ends the run with one line naming what was under way and exit
+// status 1, and so does a wait on another island longer than the islands' timeout: a
+// host that vanishes without closing its connections fails no call, it falls silent.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,11 @@
 #include <vector>
 
 #include "engine/population.h"
-#include "tools/evolve/islandsummary.h"
+#include "tools/islands/summary.h"
 
-// Joins the run's ranks; the engine's threads never call MPI, only this one.
-void joinislands();
+// Joins the run's ranks; the engine's threads never call MPI, only this one. No wait on
+// another island lasts longer than timeout seconds.
+void joinislands(double timeout);
 int islandnumber();
 int islandcount();
 // Leaves the run; every rank must call it.
@@ -27,9 +29,10 @@ int highest(int value);
 // island stops, and waiting for the others is no longer a sign that one has gone.
 int agreedinterruption();
 
-// Sends copies of the best count records to the next island and receives as many from
-// the previous one into arrivals.
-void exchangemigrants(int count, chrome* arrivals);
+// Sends the count records of leaving to each of destinations and receives count records
+// from each of sources into arrivals, one block after another in the order of sources.
+void exchangerecords(const std::vector<int>& destinations, const std::vector<int>& sources, const chrome* leaving,
+                     int count, chrome* arrivals);
 
 // Island 0 receives every island's text, in island order; the others get nothing back.
 std::vector<std::string> gathertext(const std::string& mine);

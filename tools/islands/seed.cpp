@@ -1,6 +1,6 @@
 // The engine's generator is a linear congruential one: states that differ by a small
 // amount give related sequences, so seed + island would tie neighbours together.
-#include "tools/evolve/islandseed.h"
+#include "tools/islands/seed.h"
 
 // A 32-bit finalising mix (xor-shift and multiply rounds): every input bit reaches every
 // output bit, and distinct inputs stay distinct.

@@ -3,6 +3,7 @@
 // saved and loaded bit for bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,13 @@
 #include "engine/population.h"
 #include "geometry/settings.h"
 
-constexpr int populationfileversion = 1;
+// Version 2 adds the checksum; a file of version 1, or one without a checksum, still loads.
+constexpr int populationfileversion = 2;
+
+// No population file is near this large (one is about 3.4 MB) nor holds this many values
+// (about 180,000): a file beyond either is refused before it is read or parsed whole.
+constexpr std::size_t populationfilebound = 16u << 20;
+constexpr long long populationfilevalues = 1000000;
 
 // A run as read from a file, checked whole, not yet put into the engine.
 struct savedrun {

@@ -120,8 +120,16 @@ class Resume(unittest.TestCase):
                 ]
             )
             summary = os.path.join(work, "summary.json")
-            ok(["--load", saved, "-g", "2", "--mutation", "20", "--summary", summary])
+            arguments = ["--load", saved, "-g", "2", "--mutation", "20", "--summary", summary, "-t", "2"]
+            ok(arguments)
             doc = json.loads(read(summary))
+            # The summary describes its run: its own format, the program apart from its
+            # version, where the run started, its threads and the very command line.
+            self.assertEqual((doc["format"], doc["format_version"]), ("formwright-summary", 1))
+            self.assertEqual(doc["program"], "formwright-evolve")
+            self.assertEqual(doc["program_version"], doc["version"])
+            self.assertEqual((doc["start_generation"], doc["threads"], doc["threads_asked"]), (3, 2, 2))
+            self.assertEqual(doc["command_line"], [PROGRAM] + arguments)
             self.assertEqual(doc["settings"]["mutation"], 20)
             self.assertEqual(doc["settings"]["offset"], 0.13)
             self.assertEqual(doc["settings"]["length_factor"], 0.8)
@@ -135,18 +143,25 @@ class DamagedFiles(unittest.TestCase):
             good = os.path.join(work, "good.pop")
             ok(["-s", "4", "-r", "-g", "5", "--save", good])
             text = read(good)
+            # As written by hand: without the checksum, which the writer puts first.
+            unchecked = re.sub(rb'^\{"checksum":"crc32c:[0-9a-f]{8}",', b"{", text)
+            self.assertNotEqual(unchecked, text)
             cases = {
                 "missing": None,
                 "truncated": text[: len(text) // 3],
                 "foreign": b'{"format": "something else"}',
-                "newer": text.replace(b'"version":1', b'"version":9', 1),
+                "newer": re.sub(rb'"version":\d+', b'"version":9', unchecked),
                 "garbage after": text + b"garbage",
-                "bad number": text.replace(b'"random_state":', b'"random_state":-', 1),
+                "bad number": unchecked.replace(b'"random_state":', b'"random_state":-', 1),
+                "a digit changed": text.replace(b'"iterations":5', b'"iterations":4', 1),
+                "a directory": work,
             }
             for name, data in cases.items():
                 with self.subTest(case=name):
                     path = os.path.join(work, name + ".pop")
-                    if data is not None:
+                    if isinstance(data, str):
+                        path = data
+                    elif data is not None:
                         with open(path, "wb") as f:
                             f.write(data)
                     result = run(["--load", path, "-g", "5", "--save", good])

@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     initnormals();
     evolveoptions options;
     std::string message;
+    options.commandline.assign(argv, argv + argc);
     switch (parseoptions(argc, argv, options, message)) {
         case commandresult::help: printusage(stdout); return finishoutput(stdout, 0);
         case commandresult::version: printversion(stdout); return finishoutput(stdout, 0);

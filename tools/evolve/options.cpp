@@ -98,8 +98,9 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
     addfile(app, "-o,--obj", "write the best individual as a Wavefront OBJ file", options.obj);
     app.add_flag("--obj-all", options.objall, "with --obj, also write the source and the target");
     addfile(app, "--summary",
-            "write a JSON summary: version, seed, settings, generations asked and done, interrupted, time, speed "
-            "and the best record's fit values",
+            "write a JSON summary (format formwright-summary, version 1): program and version, seed, settings, "
+            "start generation, generations asked and done, interrupted, threads, time, speed, the best record's "
+            "fit values and the command line",
             options.summary);
     addfile(app, "--save",
             "write the population file at the end (also after an interrupt): settings, generation count, random "

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commandline/commandresult.h"
 #include "commandline/pixelsize.h"
@@ -29,6 +30,7 @@ struct evolveoptions {
     int threads = 0;              // 0: auto, a team sized to the processors free for it
     std::string dump, history, obj, summary, save, checkpoint, plot;  // empty: not asked for
     std::string load;                                                 // empty: start from the start-up state
+    std::vector<std::string> commandline;                             // the program's arguments, its name first
     bool objall = false;
     int historyevery = 1;  // keep the rows of generations that are multiples of it
     int checkpointevery = 1000;

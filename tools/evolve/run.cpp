@@ -2,6 +2,7 @@
 // randomize step and the generations, so outputs depend on seed and settings alone.
 #include "tools/evolve/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -95,25 +96,25 @@ void writeoutput(const char* option, const std::string& path, Write write, std::
         say(std::string(option) + ": " + notice);
 }
 
-void applysettings(const evolveoptions& options)
+void applysettings(const evolveoptions& options, settingvalues& s)
 {
     if (options.offset)
-        length = *options.offset;
+        s.length = *options.offset;
     if (options.mutation)
-        mutation = *options.mutation;
+        s.mutation = *options.mutation;
     if (options.anglefactor) {
-        factor_angle = *options.anglefactor;
-        factor_length = 1.0 - factor_angle;
+        s.factor_angle = *options.anglefactor;
+        s.factor_length = 1.0 - s.factor_angle;
     }
     if (options.lengthfactor) {
-        factor_length = *options.lengthfactor;
+        s.factor_length = *options.lengthfactor;
         if (!options.anglefactor)
-            factor_angle = 1.0 - factor_length;
+            s.factor_angle = 1.0 - s.factor_length;
     }
     if (options.cross)
-        cross = *options.cross;
+        s.cross = *options.cross;
     if (options.mutants)
-        mutants = *options.mutants;
+        s.mutants = *options.mutants;
 }
 
 // Enough points for a smooth curve across any picture width, in about 100 KB.
@@ -131,9 +132,11 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
                   run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
+    const settingvalues& s = run.state.settings;
     std::snprintf(line, sizeof line,
-                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", length,
-                  mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
+                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", s.length,
+                  s.mutation, s.factor_angle, s.factor_length, s.cross ? "swap" : "blend",
+                  s.mutants ? "simple" : "depth");
     page.subtitle = line;
     return page;
 }
@@ -151,7 +154,7 @@ void writeplot(const evolveoptions& options, const evolverun& run, std::vector<s
 void writecheckpoint(const evolveoptions& options, evolverun& run, const progress& bar)
 {
     std::string why, notice;
-    const bool written = savepopulation(options.checkpoint, run.seed, why, notice);
+    const bool written = savepopulation(run.state, options.checkpoint, run.seed, why, notice);
     notecheckpoint(run, bar, written, why);
     if (!notice.empty())
         say("--checkpoint: " + notice);
@@ -198,16 +201,17 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     return true;
 }
 
-void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed)
+void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
 {
-    restart(seed);
+    ::run& r = run.state;
+    restart(r, seed);
     if (!options.load.empty())
-        applypopulation(run.loaded);
+        applypopulation(run.loaded, r);
     if (options.seed)
-        seedrandom(seed);
-    applysettings(options);
+        r.random = seed;
+    applysettings(options, r.settings);
     if (options.randomize)
-        randgeneration();
+        randgeneration(r);
 }
 
 void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why)
@@ -234,28 +238,30 @@ bool checkpointdue(const evolveoptions& options, int done, bool last)
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
-    run.started = iterations;
+    ::run& r = run.state;
+    run.started = r.iterations;
 
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed, options.progress);
-    showprogress(bar, 0, progressreading{chromes[0].fitness});
+    showprogress(bar, 0, progressreading{r.chromes[0].fitness});
     std::FILE* const history = run.history.file;
     if (history)
-        writehistoryrow(history);
+        writehistoryrow(history, r);
     // Before any generation the records hold no evaluated fit values: the plot starts
     // with the first generation rather than falling to 0 (the history keeps the row).
     const bool plotted = !options.plot.empty();
-    if (plotted && iterations > 0)
-        addtoseries(run.plot, currenthistoryrow());
+    if (plotted && r.iterations > 0)
+        addtoseries(run.plot, currenthistoryrow(r));
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
-        nextgeneration();
-        keepteam(defaultteam());
+        nextgeneration(r);
+        keepteam(*r.crew);
+        run.threads = std::max(run.threads, teamsize(*r.crew));
         run.done += 1;
-        const bool kept = history && iterations % options.historyevery == 0;
+        const bool kept = history && r.iterations % options.historyevery == 0;
         if (kept || plotted) {
-            const historyrow row = currenthistoryrow();
+            const historyrow row = currenthistoryrow(r);
             if (kept)
                 writehistoryrow(history, row);
             if (plotted)
@@ -263,7 +269,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
         }
         if (checkpointdue(options, run.done, false))
             writecheckpoint(options, run, bar);
-        showprogress(bar, run.done, progressreading{chromes[0].fitness});
+        showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
     }
     if (checkpointdue(options, run.done, true))
         writecheckpoint(options, run, bar);
@@ -278,7 +284,8 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
     if (run.checkpointfailures > 0)
         failures.push_back("--checkpoint: " + std::to_string(run.checkpointfailures) + " of " +
                            std::to_string(run.checkpoints) + " checkpoints could not be written");
-    writeoutput("--dump", options.dump, writedump, failures);
+    writeoutput(
+        "--dump", options.dump, [&](std::FILE* file) { writedump(run.state, file); }, failures);
     std::string why, notice;
     if (run.history.file) {
         const std::string historynotice = run.history.notice;
@@ -289,20 +296,29 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
     }
     const objheader header{run.seed, run.done};
     writeoutput(
-        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
+        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, run.state, options.objall); }, failures);
     if (!options.save.empty()) {
-        if (!savepopulation(options.save, run.seed, why, notice))
+        if (!savepopulation(run.state, options.save, run.seed, why, notice))
             failures.push_back("--save: " + why);
         else if (!notice.empty())
             say("--save: " + notice);
     }
-    const runsummary summary{run.seed,    options.generations,   run.done, run.interrupted != 0,
-                             run.seconds, run.checkpointfailures};
+    const runsummary summary = summaryof(options, run);
     writeoutput(
-        "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
+        "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
     if (!options.plot.empty())
         writeplot(options, run, failures);
     return failures;
+}
+
+runsummary summaryof(const evolveoptions& options, const evolverun& run)
+{
+    runsummary summary{
+        run.seed,           options.generations, run.done,        run.interrupted != 0,
+        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
+        options.commandline};
+    summary.checkpointfailures = run.checkpointfailures;
+    return summary;
 }
 
 std::FILE* summarystream(const evolveoptions& options)
@@ -316,7 +332,7 @@ std::FILE* summarystream(const evolveoptions& options)
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run)
 {
     const double rate = run.seconds > 0.0 ? run.done / run.seconds : 0.0;
-    const chrome& best = chromes[0];
+    const chrome& best = run.state.chromes[0];
     std::fprintf(out,
                  "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
                  "lengthfit %.8f",

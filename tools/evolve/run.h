@@ -12,8 +12,10 @@
 #include "tools/evolve/options.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/historyseries.h"
+#include "tools/evolve/summary.h"
 
 struct evolverun {
+    ::run state;  // the engine's run
     std::uint32_t seed = 0;
     savedrun loaded;                    // the --load file, checked before the work starts
     wholefile history;                  // open while the generations run, when asked for
@@ -21,6 +23,7 @@ struct evolverun {
     int done = 0;                       // generations completed
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
+    int threads = 0;                    // the most threads the team had while the generations ran
     std::vector<std::string> failures;  // outputs written during the run that failed
     int checkpoints = 0;                // checkpoints written or tried
     int checkpointfailures = 0;         // of which failed
@@ -44,7 +47,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
-void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
+void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
 
 // A checkpoint's outcome: a failure is said on stderr at once (clearing the progress line
 // first) and again only when its reason changes; the run goes on, and the end of the run
@@ -62,6 +65,9 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 // The dump, the history, the OBJ file, the population, the summary and the plot, each
 // when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// What the summary file says of the run.
+runsummary summaryof(const evolveoptions& options, const evolverun& run);
 
 // Where the one-line summary goes: stdout, or stderr when an output is standard output.
 std::FILE* summarystream(const evolveoptions& options);

@@ -35,23 +35,29 @@ nlohmann::json reportedsettings(const settingvalues& values)
 
 }  // namespace
 
-void writesummary(std::FILE* file, const runsummary& run)
+void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
 {
     using nlohmann::json;
-    const chrome& best = chromes[0];
-    const json doc = {
-        {"program", "formwright-evolve"},
-        {"version", formwrightversion},
-        {"seed", run.seed},
-        {"settings", reportedsettings(settings)},
-        {"generations_asked", run.asked},
-        {"generations_done", run.done},
-        {"iterations", iterations},
-        {"interrupted", run.interrupted},
-        {"seconds", run.seconds},
-        {"generations_per_second", run.seconds > 0.0 ? run.done / run.seconds : 0.0},
-        {"checkpoints_failed", run.checkpointfailures},
-        {"best", {{"fitness", best.fitness}, {"anglefit", best.anglefit}, {"lengthfit", best.lengthfit}}}};
+    const chrome& best = r.chromes[0];
+    const json doc = {{"format", summaryformat},
+                      {"format_version", summaryformatversion},
+                      {"program", "formwright-evolve"},
+                      {"program_version", formwrightversion},
+                      {"version", formwrightversion},
+                      {"seed", run.seed},
+                      {"settings", reportedsettings(r.settings)},
+                      {"start_generation", run.started},
+                      {"generations_asked", run.asked},
+                      {"generations_done", run.done},
+                      {"iterations", r.iterations},
+                      {"interrupted", run.interrupted},
+                      {"threads", run.threads},
+                      {"threads_asked", run.threadsasked == 0 ? json("auto") : json(run.threadsasked)},
+                      {"seconds", run.seconds},
+                      {"generations_per_second", run.seconds > 0.0 ? run.done / run.seconds : 0.0},
+                      {"checkpoints_failed", run.checkpointfailures},
+                      {"best", {{"fitness", best.fitness}, {"anglefit", best.anglefit}, {"lengthfit", best.lengthfit}}},
+                      {"command_line", run.commandline}};
     std::fputs(doc.dump(2).c_str(), file);
     std::fputc('\n', file);
 }

@@ -24,7 +24,7 @@ using nlohmann::json;
 
 namespace {
 
-const char* const formatname = "formwright-population";
+const char* const formatname = populationformat;
 constexpr int hexdigits = 16;
 constexpr int genenumbers = vertex_count * 3;
 

@@ -12,6 +12,9 @@
 #include "engine/run.h"
 #include "geometry/settings.h"
 
+// The file's "format", which tells it from the other documents of the program.
+constexpr const char* populationformat = "formwright-population";
+
 // Version 2 adds the checksum; a file of version 1, or one without a checksum, still loads.
 constexpr int populationfileversion = 2;
 

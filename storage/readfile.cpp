@@ -26,6 +26,10 @@ int statusof(int fd, filestatus& status)
 {
     return _fstat64(fd, &status);
 }
+int statpath(const std::string& path, filestatus& status)
+{
+    return _stat64(path.c_str(), &status);
+}
 bool isregular(const filestatus& status)
 {
     return (status.st_mode & _S_IFMT) == _S_IFREG;
@@ -51,6 +55,10 @@ int openforreading(const std::string& path)
 int statusof(int fd, filestatus& status)
 {
     return fstat(fd, &status);
+}
+int statpath(const std::string& path, filestatus& status)
+{
+    return stat(path.c_str(), &status);
 }
 bool isregular(const filestatus& status)
 {
@@ -91,7 +99,10 @@ bool readbounded(const std::string& path, std::size_t bound, std::string& text, 
     text.clear();
     const int fd = openforreading(path);
     if (fd < 0) {
-        why = failure(path, errno);
+        const int error = errno;
+        filestatus status;
+        // Windows opens no folder: say what it is, as the other systems do.
+        why = statpath(path, status) == 0 && isfolder(status) ? "'" + path + "' is a directory" : failure(path, error);
         return false;
     }
     filestatus status;

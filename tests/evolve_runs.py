@@ -172,6 +172,18 @@ class DamagedFiles(unittest.TestCase):
                     self.assertIn(path, result.stderr)
                     self.assertEqual(read(good), text)
 
+    def test_generations_that_would_overflow_the_counters_are_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "run.pop")
+            ok(["-s", "4", "-r", "-g", "5", "--save", saved])
+            result = run(["--load", saved, "-g", "2147483643"])
+            self.assertEqual((result.returncode, result.stdout), (2, ""))
+            self.assertEqual(
+                result.stderr,
+                "formwright-evolve: --generations: 2147483643 more would take the loaded run's counters (at 5) past "
+                "2147483647\n",
+            )
+
 
 class ReadmeReader(unittest.TestCase):
     def snippet(self):

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -182,6 +183,8 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
             message = "--load: " + why;
             return false;
         }
+        if (!checkcounters(options, run.loaded, message))
+            return false;
     }
     if (!options.history.empty()) {
         if (!openwhole(run.history, options.history, filemode::text, why)) {
@@ -199,6 +202,19 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     if (!options.plot.empty())
         run.plot = makehistoryseries(plotcapacity);
     return true;
+}
+
+bool checkcounters(const evolveoptions& options, const savedrun& loaded, std::string& message)
+{
+    int most = loaded.iterations;
+    for (const chrome& c : loaded.records)
+        most = c.generation > most ? c.generation : most;
+    if (most <= INT_MAX - options.generations)
+        return true;
+    message = "--generations: " + std::to_string(options.generations) +
+              " more would take the loaded run's counters (at " + std::to_string(most) + ") past " +
+              std::to_string(INT_MAX);
+    return false;
 }
 
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)

@@ -44,6 +44,10 @@ bool startrunteam(const evolveoptions& options, std::string& message);
 // at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
+// The generation count and every record's generation grow by one a generation at most: a
+// loaded run whose counters the generations asked for would overflow is refused (one line).
+bool checkcounters(const evolveoptions& options, const savedrun& loaded, std::string& message);
+
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.

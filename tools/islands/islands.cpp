@@ -82,10 +82,15 @@ bool checkloaded(const evolveoptions& options, islandrun& islands, const std::ve
 {
     std::string why;
     const std::string mine = scattertext(loaded);
-    if (parsepopulation(mine, islands.run.loaded, why))
-        return true;
-    complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
-    return false;
+    if (!parsepopulation(mine, islands.run.loaded, why)) {
+        complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
+        return false;
+    }
+    if (!checkcounters(options, islands.run.loaded, why)) {
+        complain(why + " on island " + std::to_string(islands.island));
+        return false;
+    }
+    return true;
 }
 
 // Every rank refuses when any rank finds fault; each complains of its own.

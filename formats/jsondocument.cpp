@@ -85,7 +85,7 @@ bool checktextsum(const std::string& text, bool& found, std::string& why)
         why = "not JSON, or cut short, after its checksum";
         return false;
     }
-    if (checksumof("{" + text.substr(close + 2, end - close - 1)) != named) {
+    if (checksumtext(crc32cmore(crc32cmore(0, "{", 1), &text[close + 2], end - close - 1)) != named) {
         why =
             "its checksum does not match its content: the file is damaged (or was edited by hand: then "
             "remove the 'checksum' field)";

@@ -10,9 +10,10 @@
 
 using nlohmann::json;
 
+const char* const islandsformat = "formwright-islands";
+
 namespace {
 
-const char* const formatname = "formwright-islands";
 constexpr int islandsfileversion = 1;
 
 std::string withoutlinebreak(const std::string& text)
@@ -58,7 +59,7 @@ std::string islandstext(const std::vector<std::string>& islands)
 {
     if (islands.size() == 1)
         return islands.front();
-    std::string canonical = std::string("{\"format\":\"") + formatname + "\",\"islands\":[";
+    std::string canonical = std::string("{\"format\":\"") + islandsformat + "\",\"islands\":[";
     for (std::size_t i = 0; i < islands.size(); ++i)
         canonical += (i > 0 ? "," : "") + withoutlinebreak(islands[i]);
     canonical += "],\"version\":" + std::to_string(islandsfileversion) + "}";
@@ -81,7 +82,7 @@ bool splitislands(const std::string& text, int count, std::vector<std::string>& 
     const auto format = doc.is_object() ? doc.find("format") : doc.end();
     if (format != doc.end() && *format == populationformat) {
         islands.push_back(text);
-    } else if (format != doc.end() && *format == formatname) {
+    } else if (format != doc.end() && *format == islandsformat) {
         if (!readarchipelago(doc, summed, islands, why)) {
             islands.clear();
             return false;

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "engine/fitness.h"
+#include "formats/islandfile.h"
 #include "formats/jsondocument.h"
 #include "formats/settingfields.h"
 #include "formwright/version.h"
@@ -198,6 +199,10 @@ void readsettings(const json& s, savedrun& run)
                          [&](const settingfield& f) { return item.key() == f.name; }))
             refuse("unexpected '" + item.key() + "' in settings");
     for (const settingfield& f : settingfields) {
+        if (f.optional && s.find(f.name) == s.end()) {
+            std::visit([&](auto member) { run.settings.*member = startvalues.*member; }, f.member);
+            continue;
+        }
         const json& value = field(s, f.name);
         std::visit(
             [&](auto member) {
@@ -251,6 +256,18 @@ void readfitcache(const json& f, fitcachestate& state)
     state.key.factor_length = realof(field(f, "factor_length"), "factor_length");
     state.evaluated = static_cast<int>(wholeof(field(f, "evaluated"), "evaluated", 0, INT_MAX));
     state.pending = static_cast<int>(wholeof(field(f, "pending"), "pending", 0, INT_MAX));
+}
+
+// An islands file holds a population per island; one of them is a population file.
+void refuseislands(const json& doc)
+{
+    if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != islandsformat)
+        return;
+    const auto islands = doc.find("islands");
+    const std::string count = islands != doc.end() && islands->is_array() ? std::to_string(islands->size()) : "several";
+    refuse("an islands file, holding " + count +
+           " islands' populations (formwright-evolve --islands loads it on as many ranks); to load one, take it "
+           "out, as jq '.islands[0]' does");
 }
 
 void readdocument(const json& doc, savedrun& run)
@@ -315,9 +332,12 @@ bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
         why = "not a population file (" + why + ")";
         return false;
     }
-    const auto format = doc.is_object() ? doc.find("format") : doc.end();
-    if (!doc.is_object() || format == doc.end() || *format != formatname) {
-        why = "not a population file";
+    try {
+        refuseislands(doc);
+        if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
+            refuse("not a population file");
+    } catch (const badfile& bad) {
+        why = bad.what;
         return false;
     }
     if (!takechecksum(doc, summed, why))

@@ -21,12 +21,15 @@ struct settingfield {
     const char* reportname;
     const char* yes;
     const char* no;
+    // A setting added after the first files were written: a file without it is older,
+    // and the setting takes its start value.
+    bool optional;
 };
 
 // Any finite value: the keys move the offset, the zoom and the view angles without bound.
 constexpr double anyfinite = std::numeric_limits<double>::max();
-// The key that steps rendermode only counts up, from 1; no session presses it this often,
-// and a counter below this never overflows.
+// Key I only adds to rendermode, from 1; no session presses it this often, and a counter
+// below this never overflows.
 constexpr int rendermodelimit = 1000000000;
 
 namespace settingrows {
@@ -34,19 +37,25 @@ namespace settingrows {
 constexpr settingfield real(const char* name, double settingvalues::*member, double low, double high,
                             const char* reportname = nullptr)
 {
-    return {name, member, low, high, reportname, nullptr, nullptr};
+    return {name, member, low, high, reportname, nullptr, nullptr, false};
 }
 
 constexpr settingfield whole(const char* name, int settingvalues::*member, int low, int high,
                              const char* reportname = nullptr)
 {
-    return {name, member, static_cast<double>(low), static_cast<double>(high), reportname, nullptr, nullptr};
+    return {name, member, static_cast<double>(low), static_cast<double>(high), reportname, nullptr, nullptr, false};
 }
 
 constexpr settingfield flag(const char* name, bool settingvalues::*member, const char* reportname = nullptr,
                             const char* yes = nullptr, const char* no = nullptr)
 {
-    return {name, member, 0, 1, reportname, yes, no};
+    return {name, member, 0, 1, reportname, yes, no, false};
+}
+
+constexpr settingfield optional(settingfield field)
+{
+    field.optional = true;
+    return field;
 }
 
 }  // namespace settingrows
@@ -64,7 +73,9 @@ inline constexpr settingfield settingfields[] = {
     settingrows::real("roty", &settingvalues::roty, -anyfinite, anyfinite),
     settingrows::real("rotz", &settingvalues::rotz, -anyfinite, anyfinite),
     settingrows::flag("rotation", &settingvalues::rotation),
-    settingrows::whole("rendermode", &settingvalues::rendermode, 0, rendermodelimit),
+    // From 1, as key I only ever adds to it: the polygon mode is known from it alone.
+    settingrows::whole("rendermode", &settingvalues::rendermode, 1, rendermodelimit),
+    settingrows::optional(settingrows::flag("lighting", &settingvalues::lighting)),
     settingrows::flag("srcshape", &settingvalues::srcshape),
     settingrows::flag("trgshape", &settingvalues::trgshape),
     settingrows::flag("evoshape", &settingvalues::evoshape),

@@ -213,7 +213,7 @@ TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
         long long value;
         bool taken;
     } cases[] = {
-        {"rendermode", 0, true},       {"rendermode", -1, false},   {"version", 1, true},
+        {"rendermode", 1, true},       {"rendermode", 0, false},    {"version", 1, true},
         {"version", 0, false},         {"gindex", 0, true},         {"gindex", glength - 1, true},
         {"gindex", glength, false},    {"gindex", -1, false},       {"mutation", 0, true},
         {"mutation", 100, true},       {"mutation", 101, false},    {"mutation", -1, false},

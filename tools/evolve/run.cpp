@@ -23,6 +23,7 @@
 #include "tools/evolve/outputfile.h"
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
+#include "tools/evolve/settingstext.h"
 #include "tools/evolve/summary.h"
 
 namespace {
@@ -118,10 +119,7 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
                   run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
-    std::snprintf(line, sizeof line,
-                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", length,
-                  mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
-    page.subtitle = line;
+    page.subtitle = settingstext(settings);
     return page;
 }
 

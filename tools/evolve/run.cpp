@@ -114,6 +114,10 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     page.width = options.plotsize.width;
     page.height = options.plotsize.height;
     page.svg = wantssvg(options.plot);
+    if (options.plotrange)
+        page.range = plotrange{options.plotrange->first, options.plotrange->second};
+    page.from = options.plotfrom;
+    page.to = options.plotto;
     char line[256];
     std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
                   run.started + run.done, options.randomize ? ", randomized first" : "",
@@ -194,14 +198,6 @@ void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t 
         randgeneration();
 }
 
-bool checkpointdue(const evolveoptions& options, int done, bool last)
-{
-    if (options.checkpoint.empty())
-        return false;
-    const bool nth = done > 0 && done % options.checkpointevery == 0;
-    return last ? !nth : nth;
-}
-
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
@@ -219,6 +215,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     const bool plotted = !options.plot.empty();
     if (plotted && iterations > 0)
         addtoseries(run.plot, currenthistoryrow());
+    const bool checkpointed = !options.checkpoint.empty();
+    run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration();
@@ -233,11 +231,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
             if (plotted)
                 addtoseries(run.plot, row);
         }
-        if (checkpointdue(options, run.done, false))
+        if (checkpointed && checkpointdue(run.checkpoints, iterations)) {
             writecheckpoint(options, run);
+            markcheckpoint(run.checkpoints, iterations);
+        }
         showprogress(bar, run.done, progressreading{chromes[0].fitness});
     }
-    if (checkpointdue(options, run.done, true))
+    if (checkpointed && finalcheckpointdue(run.checkpoints, iterations))
         writecheckpoint(options, run);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "bench/median.h"
-#include "engine/generation.h"
 #include "formats/populationfile.h"
 #include "geometry/shapes.h"
 #include "tools/evolve/run.h"
@@ -65,16 +64,16 @@ int main(int argc, char** argv)
             const auto start = std::chrono::steady_clock::now();
             evolve(checkpoints ? checkpointed : plain, run, false);
             (checkpoints ? with : without).push_back(seconds(start));
-        }
-        // The population the runs end with, written as a checkpoint writes it.
-        for (int k = 0; k < 5; ++k) {
-            const auto start = std::chrono::steady_clock::now();
-            std::string why;
-            if (!savepopulation(file, 1, why)) {
-                std::fprintf(stderr, "checkpoint_bench: %s\n", why.c_str());
-                return 1;
+            // The population the run ends with, written as a checkpoint writes it.
+            for (int k = 0; checkpoints && k < 5; ++k) {
+                const auto began = std::chrono::steady_clock::now();
+                std::string why;
+                if (!savepopulation(run.state, file, 1, why)) {
+                    std::fprintf(stderr, "checkpoint_bench: %s\n", why.c_str());
+                    return 1;
+                }
+                writes.push_back(seconds(began));
             }
-            writes.push_back(seconds(start));
         }
     }
     const double bytes = static_cast<double>(std::filesystem::file_size(file));

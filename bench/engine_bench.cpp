@@ -9,20 +9,22 @@
 
 #include "bench/team_scaling.h"
 #include "engine/dump.h"
+#include "engine/fitcache.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/restart.h"
 #include "geometry/settings.h"
+#include "runtime/team.h"
 
 namespace {
 
-void steadystate(int threads)
+void steadystate(run& r, int threads)
 {
-    restart(1);
-    setevalthreads(threads);
-    randgeneration();
+    restart(r, 1);
+    resizeteam(*r.crew, threads);
+    randgeneration(r);
     for (int g = 0; g < 300; ++g)
-        nextgeneration();
+        nextgeneration(r);
 }
 
 void threadcounts(benchmark::internal::Benchmark* b)
@@ -35,9 +37,10 @@ void threadcounts(benchmark::internal::Benchmark* b)
 
 void BM_nextgeneration(benchmark::State& state)
 {
-    steadystate(static_cast<int>(state.range(0)));
+    run r;
+    steadystate(r, static_cast<int>(state.range(0)));
     for (auto _ : state)
-        nextgeneration();
+        nextgeneration(r);
     state.counters["generations/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -45,9 +48,10 @@ BENCHMARK(BM_nextgeneration)->Apply(threadcounts)->UseRealTime();
 
 void BM_evalgeneration(benchmark::State& state)
 {
-    steadystate(1);
+    run r;
+    steadystate(r, 1);
     for (auto _ : state) {
-        evalgeneration();
+        evalgeneration(r);
         benchmark::ClobberMemory();
     }
     // Seconds per face, shown with an SI prefix (n for nanoseconds).
@@ -59,54 +63,59 @@ BENCHMARK(BM_evalgeneration)->UseRealTime();
 // The evaluation one generation does: only the records bred since the last one.
 void BM_evalstale(benchmark::State& state)
 {
-    steadystate(static_cast<int>(state.range(0)));
+    run r;
+    steadystate(r, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         for (int j = hpopulation; j < population; ++j)
-            invalidatefit(j);
+            invalidatefit(r, j);
         state.ResumeTiming();
-        evalstale();
+        evalstale(r);
     }
 }
 BENCHMARK(BM_evalstale)->Apply(threadcounts)->UseRealTime();
 
 void BM_sort(benchmark::State& state)
 {
-    steadystate(1);
+    run r;
+    steadystate(r, 1);
     static chrome saved[population];
-    evalstale();
-    std::memcpy(saved, chromes, sizeof saved);
+    evalstale(r);
+    std::memcpy(saved, r.chromes, sizeof saved);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memcpy(chromes, saved, sizeof saved);
+        placerecords(r, 0, population, saved);
         state.ResumeTiming();
-        sortpopulation();
+        sortpopulation(r);
     }
 }
 BENCHMARK(BM_sort)->UseRealTime();
 
 void BM_crossgeneration(benchmark::State& state)
 {
-    steadystate(1);
+    run r;
+    steadystate(r, 1);
     for (auto _ : state)
-        crossgeneration();
+        crossgeneration(r);
 }
 BENCHMARK(BM_crossgeneration)->UseRealTime();
 
 void BM_randgeneration(benchmark::State& state)
 {
-    steadystate(1);
+    run r;
+    steadystate(r, 1);
     for (auto _ : state)
-        randgeneration();
+        randgeneration(r);
 }
 BENCHMARK(BM_randgeneration)->UseRealTime();
 
 void BM_dumpdata(benchmark::State& state)
 {
-    steadystate(1);
+    run r;
+    steadystate(r, 1);
     const std::string path = (std::filesystem::temp_directory_path() / "formwright-bench-ga.txt").string();
     for (auto _ : state)
-        dumpdatato(path.c_str());
+        dumpdatato(r, path.c_str());
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_dumpdata)->UseRealTime();

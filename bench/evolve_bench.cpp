@@ -27,12 +27,12 @@ double seconds(std::chrono::steady_clock::time_point since)
 }
 
 // The engine's own loop, from the same start as the tool's run.
-void bareloop(int generations)
+void bareloop(run& r, int generations)
 {
-    restart(seed);
-    randgeneration();
+    restart(r, seed);
+    randgeneration(r);
     for (int g = 0; g < generations; ++g)
-        nextgeneration();
+        nextgeneration(r);
 }
 
 }  // namespace
@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "evolve_bench: %s\n", message.c_str());
         return 2;
     }
+    ::run barerun;
     std::vector<double> bare, tool, history;
     static chrome expected[population], ended[population];
     // The three take turns at going first, so drift in the machine's speed falls on each alike.
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
             }
             const auto start = std::chrono::steady_clock::now();
             if (which == 0)
-                bareloop(generations);
+                bareloop(barerun, generations);
             else if (which == 1)
                 evolve(plain, run, false);
             else
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
             (which == 0 ? bare : which == 1 ? tool : history).push_back(seconds(start));
             if (which == 2)
                 discardwhole(logged.history);
-            std::memcpy(which == 0 ? expected : ended, chromes, sizeof expected);
+            const chrome* last = which == 0 ? barerun.chromes : which == 1 ? run.state.chromes : logged.state.chromes;
+            std::memcpy(which == 0 ? expected : ended, last, sizeof expected);
         }
         if (std::memcmp(expected, ended, sizeof expected) != 0) {
             std::fprintf(stderr, "evolve_bench: the tool's run and the bare loop ended differently\n");

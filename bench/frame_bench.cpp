@@ -11,9 +11,9 @@
 #include "bench/median.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
-#include "engine/random.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
+#include "runtime/team.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/platform.h"
@@ -23,7 +23,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-void emptyframe()
+void emptyframe(run& /*r*/)
 {
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -31,30 +31,30 @@ void emptyframe()
     swapbuffers();
 }
 
-void fullframe()
+void fullframe(run& r)
 {
-    drawframe();
-    endframe();
+    drawframe(r);
+    endframe(r);
 }
 
 struct framecase {
     const char* name;
     bool animation, instruct;
-    void (*frame)();
+    void (*frame)(run& r);
     std::vector<double> times;
 };
 
 // Each case runs a batch in turn, round after round, so that a change of machine load
 // falls on all of them alike.
-void measure(std::array<framecase, 4>& cases, int rounds, int batch)
+void measure(run& r, std::array<framecase, 4>& cases, int rounds, int batch)
 {
     for (int round = 0; round < rounds; ++round) {
         for (framecase& c : cases) {
-            animation = c.animation;
-            instruct = c.instruct;
+            r.settings.animation = c.animation;
+            r.settings.instruct = c.instruct;
             for (int i = 0; i < batch; ++i) {
                 const auto start = clock_type::now();
-                c.frame();
+                c.frame(r);
                 c.times.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
                 windowmessage ignored;
                 while (peekmessage(ignored)) {
@@ -68,8 +68,9 @@ void measure(std::array<framecase, 4>& cases, int rounds, int batch)
 
 int main()
 {
-    seedrandom(1);
-    setevalthreads(1);  // as the program runs
+    run r;
+    r.random = 1;
+    resizeteam(*r.crew, 1);  // as the program runs
     initnormals();
     if (!readdesktop(screen) || !openwindow(screen, true)) {
         std::fprintf(stderr, "frame_bench: %s\n", platformerror());
@@ -85,13 +86,13 @@ int main()
         {"evolution on", true, false, fullframe, {}},
         {"evolution on, key list shown", true, true, fullframe, {}},
     }};
-    measure(cases, 2, 20);  // warm-up: caches, glyphs, the evaluation threads
+    measure(r, cases, 2, 20);  // warm-up: caches, glyphs, the evaluation threads
     for (framecase& c : cases)
         c.times.clear();
-    measure(cases, 20, 25);
+    measure(r, cases, 20, 25);
 
     const double empty = median(cases[0].times);
-    std::printf("%dx%d, %d evaluation threads, %zu frames per case\n", screen.right, screen.bottom, evalthreads(),
+    std::printf("%dx%d, %d evaluation threads, %zu frames per case\n", screen.right, screen.bottom, teamsize(*r.crew),
                 cases[0].times.size());
     for (const framecase& c : cases)
         std::printf("%-30s median %7.3f ms  %5.2f x empty\n", c.name, median(c.times), median(c.times) / empty);

@@ -48,11 +48,11 @@ countcase startcase(int generationsperframe)
 
 // The program's loop, as application.cpp runs it, for a while; the team as the program
 // chooses it for the count.
-void runloop(countcase& c, double seconds)
+void runloop(run& r, countcase& c, double seconds)
 {
     startteam(defaultteam(), c.generationsperframe > 1 ? autoteam : 1);
-    animation = true;
-    const int before = iterations;
+    r.settings.animation = true;
+    const int before = r.iterations;
     const auto start = clock_type::now();
     double previousturn = 0;
     while (since(start) < seconds) {
@@ -60,17 +60,17 @@ void runloop(countcase& c, double seconds)
         while (peekmessage(ignored)) {
         }
         const auto turn = clock_type::now();
-        drawframe();
+        drawframe(r);
         const double drawn = since(turn);
         c.worstdelay = std::max(c.worstdelay, previousturn + drawn);
-        endframe(c.generationsperframe);
+        endframe(r, c.generationsperframe);
         sleepms(1);
         previousturn = since(turn);
         c.turns.push_back(previousturn);
     }
     c.seconds += since(start);
-    c.generations += iterations - before;
-    animation = false;
+    c.generations += r.iterations - before;
+    r.settings.animation = false;
 }
 
 std::string loadaverage()
@@ -85,7 +85,8 @@ std::string loadaverage()
 
 int main()
 {
-    seedrandom(1);
+    run r;
+    r.random = 1;
     initnormals();
     if (!readdesktop(screen) || !openwindow(screen, true)) {
         std::fprintf(stderr, "responsive_bench: %s\n", platformerror());
@@ -94,7 +95,7 @@ int main()
     }
     EnableOpenGL();
     placetopmost(screen);
-    randgeneration();
+    randgeneration(r);
 
     std::vector<countcase> cases;
     for (int count : {1, 10, 100, 1000, 100000})
@@ -107,7 +108,7 @@ int main()
     for (int round = 0; round < rounds; ++round)
         for (countcase& c : cases) {
             countcase warmup = startcase(c.generationsperframe);
-            runloop(round == 0 ? warmup : c, secondsperrun);
+            runloop(r, round == 0 ? warmup : c, secondsperrun);
         }
 
     std::printf("%dx%d window, %d rounds of %.1f s per count, load average %s before, %s after\n", screen.right,

@@ -36,12 +36,13 @@ struct savedstate {
 
 savedstate steadystate()
 {
-    restart(1);
-    setevalthreads(1);
-    randgeneration();
+    run r;
+    restart(r, 1);
+    resizeteam(*r.crew, 1);
+    randgeneration(r);
     for (int g = 0; g < 300; ++g)
-        nextgeneration();
-    return {{chromes, chromes + population}, randomstate()};
+        nextgeneration(r);
+    return {{r.chromes, r.chromes + population}, r.random};
 }
 
 // Spinning threads that keep their cores from the team, as other developers' builds
@@ -136,13 +137,13 @@ struct scalingcase {
 
 double generationspersecond(const savedstate& start, int generations, bool automatic)
 {
-    std::memcpy(chromes, start.records.data(), sizeof(chrome) * population);
-    invalidatefits();
-    seedrandom(start.random);
-    nextgeneration();  // the first one evaluates every record
+    run r;
+    placerecords(r, 0, population, start.records.data());
+    r.random = start.random;
+    nextgeneration(r);  // the first one evaluates every record
     const auto begin = std::chrono::steady_clock::now();
     for (int g = 0; g < generations; ++g) {
-        nextgeneration();
+        nextgeneration(r);
         if (automatic)
             keepteam(defaultteam());
     }
@@ -157,10 +158,10 @@ void measure(scalingcase& c, const savedstate& start, int generations)
     if (c.threads == 0)
         startteam(defaultteam(), autoteam);
     else
-        setevalthreads(c.threads);
+        resizeteam(defaultteam(), c.threads);
     c.rates.push_back(generationspersecond(start, generations, c.threads == 0));
     c.teams.push_back(teamsize(defaultteam()));
-    setevalthreads(1);
+    resizeteam(defaultteam(), 1);
     confine(0);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/fitness.h"
 #include "engine/restart.h"
 #include "geometry/settings.h"
+#include "runtime/team.h"
 #include "geometry/shapes.h"
 #include "tests/drawntext.h"
 #include "viewer/diagram.h"
@@ -27,14 +28,22 @@ namespace {
 
 std::vector<drawnline> overlaylines;
 
+// The run every benchmark draws: the benchmarks take no arguments of their own.
+run& benchrun()
+{
+    static run r;
+    return r;
+}
+
 // The 57 lines of a frame with the instruction list shown, plus the diagram's six labels.
 void recordoverlay()
 {
-    instruct = true;
-    overlaylines = recordlines([] {
-        drawinstructions();
-        drawpanels();
-        drawdiagram();
+    run& r = benchrun();
+    r.settings.instruct = true;
+    overlaylines = recordlines([&r] {
+        drawinstructions(r.settings);
+        drawpanels(r);
+        drawdiagram(r);
     });
 }
 
@@ -105,7 +114,7 @@ void BM_EmptyFrame(benchmark::State& state)
 {
     for (auto _ : state) {
         clearframe();
-        movelight();
+        movelight(benchrun().settings.rotz);
         glFlush();
         swapbuffers();
         glFinish();
@@ -114,13 +123,14 @@ void BM_EmptyFrame(benchmark::State& state)
 
 void BM_OverlayFrameWithHelpList(benchmark::State& state)
 {
-    instruct = true;
+    run& r = benchrun();
+    r.settings.instruct = true;
     for (auto _ : state) {
         clearframe();
-        movelight();
-        drawinstructions();
-        drawpanels();
-        drawdiagram();
+        movelight(r.settings.rotz);
+        drawinstructions(r.settings);
+        drawpanels(r);
+        drawdiagram(r);
         glFlush();
         swapbuffers();
         glFinish();
@@ -130,15 +140,16 @@ void BM_OverlayFrameWithHelpList(benchmark::State& state)
 // The program's frame with the help list shown and continuous evolution on.
 void BM_WholeFrameWithHelpListAndEvolution(benchmark::State& state)
 {
-    restart(1);
-    instruct = true;
-    animation = true;
+    run& r = benchrun();
+    restart(r, 1);
+    r.settings.instruct = true;
+    r.settings.animation = true;
     for (auto _ : state) {
-        drawframe();
+        drawframe(r);
         glFinish();
-        endframe();
+        endframe(r);
     }
-    animation = false;
+    r.settings.animation = false;
 }
 
 BENCHMARK(BM_OverlayTextFromLists)->Unit(benchmark::kMicrosecond);
@@ -155,7 +166,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     initnormals();
-    setevalthreads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    resizeteam(*benchrun().crew, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     if (!readdesktop(screen) || !openwindow(screen, false)) {
         std::fprintf(stderr, "text_bench: %s\n", platformerror());
         return 1;

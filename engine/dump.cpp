@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/population.h"
-#include "geometry/settings.h"
 #include "storage/wholefile.h"
 
 #ifdef _WIN32
@@ -14,12 +12,12 @@ const char* const dumppath = "c:\\ga.txt";
 const char* const dumppath = "ga.txt";
 #endif
 
-bool writedump(std::FILE* file)
+bool writedump(const run& r, std::FILE* file)
 {
     for (int i = 0; i < population; i += 100) {
-        const chrome& c = chromes[i];
-        std::fprintf(file, "i: %d L: %.5f g: %d f: %.5f a: %.5f l: %.5f d: ", i, length, c.generation, c.fitness,
-                     c.anglefit, c.lengthfit);
+        const chrome& c = r.chromes[i];
+        std::fprintf(file, "i: %d L: %.5f g: %d f: %.5f a: %.5f l: %.5f d: ", i, r.settings.length, c.generation,
+                     c.fitness, c.anglefit, c.lengthfit);
         for (const vertex& g : c.genes)
             std::fprintf(file, "{%.3f,%.3f,%.3f}, ", g.x, g.y, g.z);
         std::fprintf(file, "\n");
@@ -27,17 +25,17 @@ bool writedump(std::FILE* file)
     return std::ferror(file) == 0;
 }
 
-bool dumpdatato(const char* path)
+bool dumpdatato(const run& r, const char* path)
 {
     wholefile out;
     std::string why;
     if (!openwhole(out, path, filemode::text, why))
         return false;
-    writedump(out.file);
+    writedump(r, out.file);
     return commitwhole(out, why);
 }
 
-void dumpdata()
+void dumpdata(const run& r)
 {
-    dumpdatato(dumppath);
+    dumpdatato(r, dumppath);
 }

@@ -4,15 +4,17 @@
 
 #include <cstdio>
 
+#include "engine/run.h"
+
 // The dump's place: c:\ga.txt on Windows, ga.txt in the working directory elsewhere.
 extern const char* const dumppath;
 
 // Writes the dump to dumppath. A file that cannot be written ends it silently.
-void dumpdata();
+void dumpdata(const run& r);
 
 // Writes the dump to path with the whole-file writer, as text: the file is whole or
 // untouched. Returns whether it was written.
-bool dumpdatato(const char* path);
+bool dumpdatato(const run& r, const char* path);
 
 // The dump's ten lines into an open file; false if the stream reports an error.
-bool writedump(std::FILE* file);
+bool writedump(const run& r, std::FILE* file);

@@ -1,82 +1,80 @@
-// The per-slot marks of fit values that are still good, and the settings they were
-// computed with.
+// The per-slot marks of fit values that are still good, and the key they were computed with.
 #include "engine/fitcache.h"
 
 #include <cstring>
 
 #include "engine/lanes.h"
-#include "geometry/settings.h"
+#include "engine/run.h"
 
-// cache.fresh[k]: the record in slot k holds the values evaluation with the remembered
-// settings gives. Settings that differ from the remembered ones make every slot stale.
-static fitcachestate cache;
-
-void evalstale()
+fitkey fitkeyof(const settingvalues& s)
 {
-    static chrome* pending[population];
-    evalrecordsparallel(pending, takestale(pending));
+    return {s.length, s.factor_angle, s.factor_length};
 }
 
-static bool samebits(double a, double b)
+// Compared whole, as bits: a key field added later is compared without a new line here.
+bool samekey(const fitkey& a, const fitkey& b)
 {
+    static_assert(sizeof(fitkey) == 3 * sizeof(double), "fitkey has no padding to compare");
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-int takestale(chrome** list)
+void evalstale(run& r)
 {
-    if (!samebits(length, cache.length) || !samebits(factor_angle, cache.factor_angle) ||
-        !samebits(factor_length, cache.factor_length)) {
-        invalidatefits();
-        cache.length = length;
-        cache.factor_angle = factor_angle;
-        cache.factor_length = factor_length;
+    chrome* pending[population];
+    evalrecordsparallel(r, pending, takestale(r, pending));
+}
+
+int takestale(run& r, chrome** list)
+{
+    fitcachestate& cache = r.fitcache;
+    const fitkey now = fitkeyof(r.settings);
+    if (!samekey(now, cache.key)) {
+        invalidatefits(r);
+        cache.key = now;
     }
     int count = 0;
     for (int k = 0; k < population; ++k)
         if (!cache.fresh[k]) {
-            list[count++] = &chromes[k];
+            list[count++] = &r.chromes[k];
             cache.fresh[k] = true;
         }
     cache.pending += count;
     return count;
 }
 
-fitcachestate fitcachenow()
+void placerecords(run& r, int first, int count, const chrome* source)
 {
-    return cache;
+    std::memmove(&r.chromes[first], source, sizeof(chrome) * static_cast<std::size_t>(count));
+    for (int k = first; k < first + count; ++k)
+        invalidatefit(r, k);
 }
 
-void restorefitcache(const fitcachestate& state)
+void closeevaluationcount(run& r)
 {
-    cache = state;
+    r.fitcache.evaluated = r.fitcache.pending;
+    r.fitcache.pending = 0;
 }
 
-void closeevaluationcount()
+int lastevaluated(const run& r)
 {
-    cache.evaluated = cache.pending;
-    cache.pending = 0;
+    return r.fitcache.evaluated;
 }
 
-int lastevaluated()
+void invalidatefit(run& r, int slot)
 {
-    return cache.evaluated;
+    r.fitcache.fresh[slot] = false;
 }
 
-void invalidatefit(int slot)
+void invalidatefits(run& r)
 {
-    cache.fresh[slot] = false;
-}
-
-void invalidatefits()
-{
-    for (bool& f : cache.fresh)
+    for (bool& f : r.fitcache.fresh)
         f = false;
 }
 
-void permutefits(const int* from)
+void permutefits(run& r, const int* from)
 {
     bool moved[population];
     for (int k = 0; k < population; ++k)
-        moved[k] = cache.fresh[from[k]];
-    std::memcpy(cache.fresh, moved, sizeof cache.fresh);
+        moved[k] = r.fitcache.fresh[from[k]];
+    std::memcpy(r.fitcache.fresh, moved, sizeof moved);
 }

@@ -3,36 +3,19 @@
 #include "engine/fitness.h"
 
 #include "engine/lanes.h"
-#include "runtime/startteam.h"
 
-void storefit(chrome& c, double anglefit, double lengthfit)
+void evalchrome(chrome& individual, const settingvalues& s)
 {
-    c.anglefit = anglefit;
-    c.lengthfit = lengthfit;
-    c.fitness = factor_angle * anglefit + factor_length * lengthfit;
-}
-
-void evalchrome(chrome& individual)
-{
-    preparefaces();
+    facetable faces;
+    preparefaces(faces);
     chrome* one = &individual;
-    evalrecords(&one, 1);
+    evalrecords(faces, fitkeyof(s), &one, 1);
 }
 
-void evalgeneration()
+void evalgeneration(run& r)
 {
-    static chrome* all[population];
+    chrome* all[population];
     for (int k = 0; k < population; ++k)
-        all[k] = &chromes[k];
-    evalrecordsparallel(all, population);
-}
-
-void setevalthreads(int count)
-{
-    resizeteam(defaultteam(), count);
-}
-
-int evalthreads()
-{
-    return teamsize(defaultteam());
+        all[k] = &r.chromes[k];
+    evalrecordsparallel(r, all, population);
 }

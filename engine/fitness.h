@@ -2,47 +2,12 @@
 // and stands off the source by length along its own normal (length fit).
 #pragma once
 
-#include <cmath>
-
-#include "engine/fitcache.h"
-#include "engine/population.h"
+#include "engine/run.h"
+#include "engine/score.h"
 #include "geometry/settings.h"
 
-// Each face's terms are shares of one whole spread over the faces of the base shape.
-constexpr double facecount = index_count;
-
-// One face's share of anglefit, from the dot product of its reference and moved normals:
-// 1/84 unchanged, half that turned by a right angle or collapsed, 0 turned over.
-inline double angleterm(double dot)
-{
-    return ((dot + 1.0) / 2.0) / facecount;
-}
-
-// One face's share of lengthfit, from diff = (n . unmoved corner a) - (n . moved corner a)
-// and the offset len: a half ellipse over distances 0 < d < 2 * len, cut at dlength, and
-// 0 for a face that moved inward. Both sides of every test are computed and one is
-// selected, so that evaluation can run it in vector lanes without branches.
-inline double lengthterm(double diff, double len)
-{
-    const double d = -diff;
-    const double r = (d - len) / len;
-    const double e = r * r;
-    const bool counts = (diff < 0.0) & (d < dlength) & (e <= 1.0);
-    const double share = std::sqrt(1.0 - e) / facecount;
-    return counts ? share : 0.0;
-}
-
-// Stores a record's fit values and their weighted sum, the fitness.
-void storefit(chrome& c, double anglefit, double lengthfit);
-
 // Recomputes anglefit, lengthfit and fitness of one record from its genes and the settings.
-void evalchrome(chrome& individual);
+void evalchrome(chrome& individual, const settingvalues& s);
 
-// evalchrome on every record of chromes.
-void evalgeneration();
-
-// Number of threads evaluating records and breeding (1 = the calling thread only), at
-// most the processors this process may run on. Results do not depend on it. Set
-// between generations, not during one.
-void setevalthreads(int count);
-int evalthreads();
+// evalchrome on every record of the run, on its team.
+void evalgeneration(run& r);

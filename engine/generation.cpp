@@ -4,53 +4,50 @@
 #include <cstring>
 
 #include "engine/fitness.h"
-#include "engine/operators.h"
+#include "engine/plan.h"
 #include "engine/random.h"
 #include "engine/ranking.h"
 #include "engine/teamcycle.h"
-#include "runtime/team.h"
-#include "geometry/settings.h"
 
-int iterations = 0;
-double graph[glength][3];
-int gindex = 0;
-
-void nextgeneration()
+static void recordhistory(run& r)
 {
-    iterations += 1;
-    if (teamsize(defaultteam()) > 1 && 2 * hpopulation == population) {
-        teamgeneration();
+    const chrome& ranked = r.chromes[250];
+    r.graph[r.gindex][0] = ranked.fitness;
+    r.graph[r.gindex][1] = ranked.anglefit;
+    r.graph[r.gindex][2] = ranked.lengthfit;
+    r.gindex = (r.gindex + 1) % glength;
+}
+
+void nextgeneration(run& r)
+{
+    r.iterations += 1;
+    if (teamsize(*r.crew) > 1) {
+        teamgeneration(r);
     } else {
-        evalstale();
-        sortpopulation();
-        crossgeneration();
+        evalstale(r);
+        sortpopulation(r);
+        seedrandom(r.random);
+        crossgeneration(r);
+        r.random = randomstate();
     }
-    closeevaluationcount();
-    const chrome& ranked = chromes[250];
-    graph[gindex][0] = ranked.fitness;
-    graph[gindex][1] = ranked.anglefit;
-    graph[gindex][2] = ranked.lengthfit;
-    gindex = (gindex + 1) % glength;
+    closeevaluationcount(r);
+    recordhistory(r);
 }
 
 // The partner is drawn for every child, mutant or not, and addresses the population as
-// it stands: it may be i itself, a child already bred, or the child's own slot.
-void crossgeneration()
+// it stands: it may be i itself, a child already bred, or the child's own slot. The plan
+// is drawn first, then each child bred in order, so the draws are those of one pass.
+void crossgeneration(run& r)
 {
-    int j = hpopulation;
-    void (*crossover)(chrome&, chrome&, chrome&) = cross ? crosschrome : blendchrome;
+    childplan plan[hpopulation];
+    drawplan(plan, r.settings);
+    const std::uint32_t end = randomstate();
     for (int i = 0; i < hpopulation; ++i) {
-        const int partner = randint() % population;
-        const int choice = randint() % 100;
-        if (choice >= mutation)
-            crossover(chromes[i], chromes[partner], chromes[j]);
-        else if (mutants)
-            mutatechrome(chromes[i], chromes[j]);
-        else
-            mutatechrome2(chromes[i], chromes[j]);
-        invalidatefit(j);
-        j += 1;
+        const int j = hpopulation + i;
+        breedchild(plan[i], r.chromes[i], r.chromes[plan[i].partner], r.chromes[j], r.settings);
+        invalidatefit(r, j);
     }
+    seedrandom(end);
 }
 
 int compare(const void* p, const void* q)
@@ -60,11 +57,10 @@ int compare(const void* p, const void* q)
 
 // Moves records along the cycles of the permutation: slot k receives the record of
 // slot from[k]; one record per cycle waits in a spare.
-static void permutechromes(const int* from)
+static void permutechromes(chrome* chromes, const int* from)
 {
-    static chrome spare;
-    static bool placed[population];
-    std::memset(placed, 0, sizeof placed);
+    chrome spare;
+    bool placed[population] = {};
     for (int start = 0; start < population; ++start) {
         if (placed[start] || from[start] == start)
             continue;
@@ -80,22 +76,22 @@ static void permutechromes(const int* from)
     }
 }
 
-void sortpopulation()
+void sortpopulation(run& r)
 {
-    static double key[population];
-    static int order[population], scratch[population];
+    double key[population];
+    int order[population], scratch[population];
     for (int k = 0; k < population; ++k)
-        key[k] = chromes[k].fitness;
+        key[k] = r.chromes[k].fitness;
     rankorder(key, population, order, scratch);
-    permutechromes(order);
-    permutefits(order);
+    permutechromes(r.chromes, order);
+    permutefits(r, order);
 }
 
-void resetengine()
+void resetengine(run& r)
 {
-    std::memset(chromes, 0, sizeof(chrome) * population);
-    restorefitcache(fitcachestate{});
-    iterations = 0;
-    std::memset(graph, 0, sizeof graph);
-    gindex = 0;
+    std::memset(r.chromes, 0, sizeof(chrome) * population);
+    r.fitcache = fitcachestate{};
+    r.iterations = 0;
+    std::memset(r.graph, 0, sizeof r.graph);
+    r.gindex = 0;
 }

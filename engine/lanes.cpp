@@ -4,20 +4,12 @@
 
 #include <cmath>
 
-#include "engine/fitness.h"
-#include "runtime/team.h"
+#include "engine/run.h"
+#include "engine/score.h"
 #include "geometry/settings.h"
+#include "runtime/team.h"
 
-// What evaluation reads of the base shape: the corner indices, the reference normal and
-// the unmoved corner a of every face.
-struct facetable {
-    indexface corners[index_count];
-    double nx[index_count], ny[index_count], nz[index_count];
-    double ux[index_count], uy[index_count], uz[index_count];
-};
-static facetable faces;
-
-void preparefaces()
+void preparefaces(facetable& faces)
 {
     for (int i = 0; i < index_count; ++i) {
         const indexface& face = indices[i];
@@ -53,7 +45,7 @@ static void movevertices(chrome* const* records, movedlanes& m)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 static void
-sumfaces(const movedlanes& m, double lengthnow, double* anglefit, double* lengthfit)
+sumfaces(const facetable& faces, const movedlanes& m, double lengthnow, double* anglefit, double* lengthfit)
 {
     double asum[lanes] = {}, lsum[lanes] = {};
     for (int i = 0; i < index_count; ++i) {
@@ -90,7 +82,7 @@ sumfaces(const movedlanes& m, double lengthnow, double* anglefit, double* length
 }
 
 // Spare lanes repeat the first record.
-void evalbatch(chrome* const* records, int count, fitvalues* out)
+void evalbatch(const facetable& faces, double len, chrome* const* records, int count, fitvalues* out)
 {
     chrome* batch[lanes];
     for (int l = 0; l < lanes; ++l)
@@ -98,25 +90,27 @@ void evalbatch(chrome* const* records, int count, fitvalues* out)
     movedlanes moved;
     movevertices(batch, moved);
     double anglefit[lanes], lengthfit[lanes];
-    sumfaces(moved, length, anglefit, lengthfit);
+    sumfaces(faces, moved, len, anglefit, lengthfit);
     for (int l = 0; l < count; ++l)
         out[l] = {anglefit[l], lengthfit[l]};
 }
 
-void evalrecords(chrome* const* list, int count)
+void evalrecords(const facetable& faces, const fitkey& key, chrome* const* list, int count)
 {
     for (int first = 0; first < count; first += lanes) {
         const int n = count - first < lanes ? count - first : lanes;
         fitvalues v[lanes];
-        evalbatch(list + first, n, v);
+        evalbatch(faces, key.length, list + first, n, v);
         for (int l = 0; l < n; ++l)
-            storefit(*list[first + l], v[l].anglefit, v[l].lengthfit);
+            storefit(*list[first + l], v[l].anglefit, v[l].lengthfit, key);
     }
 }
 
 namespace {
 
 struct evalwork {
+    facetable faces;
+    fitkey key;
     chrome* const* list;
     int count;
 };
@@ -125,15 +119,18 @@ void evalchunk(void* work, int chunk) noexcept
 {
     const evalwork& w = *static_cast<const evalwork*>(work);
     const int first = chunk * lanes;
-    evalrecords(w.list + first, w.count - first < lanes ? w.count - first : lanes);
+    evalrecords(w.faces, w.key, w.list + first, w.count - first < lanes ? w.count - first : lanes);
 }
 
 }  // namespace
 
-void evalrecordsparallel(chrome* const* list, int count)
+void evalrecordsparallel(run& r, chrome* const* list, int count)
 {
-    preparefaces();
-    evalwork work = {list, count};
+    evalwork work;
+    preparefaces(work.faces);
+    work.key = fitkeyof(r.settings);
+    work.list = list;
+    work.count = count;
     const teamphase batches = {(count + lanes - 1) / lanes, evalchunk, &work};
-    runphases(defaultteam(), &batches, 1);
+    runphases(*r.crew, &batches, 1);
 }

@@ -3,7 +3,6 @@
 #include "engine/operators.h"
 
 #include "engine/random.h"
-#include "geometry/settings.h"
 
 void crosschrome(chrome& first, chrome& second, chrome& child)
 {
@@ -28,33 +27,40 @@ void blendchrome(chrome& first, chrome& second, chrome& child)
 constexpr double drawrange = rand_max;
 
 // The 174 draws come in one batch, in the order gene 0 x, y, z, gene 1 x, and so on.
-void mutatechrome(chrome& parent, chrome& child)
+void mutatechrome(chrome& parent, chrome& child, const settingvalues& s)
 {
     child.generation += 1;
-    int draws[3 * vertex_count];
-    randints(draws, 3 * vertex_count);
-    const double lengthfit = parent.lengthfit;
+    int draws[simpledraws];
+    randints(draws, simpledraws);
+    const double length = s.length, lengthfit = parent.lengthfit;
     const double* from = &parent.genes[0].x;
     double* to = &child.genes[0].x;
     for (int i = 0; i < 3 * vertex_count; ++i) {
-        const double s = (static_cast<double>(draws[i]) / drawrange - 0.5) * length * lengthfit;
-        to[i] = (s + s) + from[i];
+        const double step = (static_cast<double>(draws[i]) / drawrange - 0.5) * length * lengthfit;
+        to[i] = (step + step) + from[i];
     }
 }
 
-static double depthoffset()
+static double depthoffset(double length)
 {
     return (rnd() - 0.5) * length * 3.0;
 }
 
-void mutatechrome2(chrome& /*parent*/, chrome& child)
+void mutatechrome2(chrome& /*parent*/, chrome& child, const settingvalues& s)
 {
     child.generation += 1;
     for (int k = 0; k < vertex_count; ++k) {
-        if (randint() % 100 < mutation) {
-            child.genes[k].x = depthoffset();
-            child.genes[k].y = depthoffset();
-            child.genes[k].z = depthoffset();
+        if (randint() % 100 < s.mutation) {
+            child.genes[k].x = depthoffset(s.length);
+            child.genes[k].y = depthoffset(s.length);
+            child.genes[k].z = depthoffset(s.length);
         }
     }
+}
+
+void skipdepthdraws(const settingvalues& s)
+{
+    for (int k = 0; k < vertex_count; ++k)
+        if (randint() % 100 < s.mutation)
+            skiprandom(3);
 }

@@ -1,22 +1,9 @@
 // The population starts all zero: every individual equals the source shape.
 #include "engine/population.h"
 
-#include "engine/fitness.h"
+#include "engine/fitcache.h"
 #include "engine/random.h"
-
-int hpopulation = 500;
-static chrome buffers[2][population];
-chrome* chromes = buffers[0];
-
-chrome* sparepopulation()
-{
-    return chromes == buffers[0] ? buffers[1] : buffers[0];
-}
-
-void swappopulation()
-{
-    chromes = sparepopulation();
-}
+#include "engine/run.h"
 
 void randchrome(chrome& individual)
 {
@@ -31,9 +18,11 @@ void randchrome(chrome& individual)
     }
 }
 
-void randgeneration()
+void randgeneration(run& r)
 {
-    for (chrome& c : allchromes())
+    seedrandom(r.random);
+    for (chrome& c : allchromes(r))
         randchrome(c);
-    invalidatefits();
+    r.random = randomstate();
+    invalidatefits(r);
 }

@@ -1,6 +1,8 @@
 // The individual of the genetic algorithm and the population of 1000 of them.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/shapes.h"
 
 // One individual: the base shape with every vertex moved by its own offset in genes.
@@ -13,25 +15,13 @@ struct chrome {
 };
 
 constexpr int population = 1000;
-extern int hpopulation;  // number of parents and of children per generation: 500
-// The population: one of two buffers of records. A threaded generation builds the next
-// population in the spare one and then swaps them, so that no record is copied back.
-extern chrome* chromes;
-chrome* sparepopulation();
-void swappopulation();
+constexpr int hpopulation = population / 2;  // number of parents and of children per generation
 
-// The records of chromes, for range loops.
-struct chromerange {
-    chrome* first;
-    chrome* begin() const { return first; }
-    chrome* end() const { return first + population; }
-};
-inline chromerange allchromes()
-{
-    return {chromes};
-}
+struct run;
 
-// Every coordinate of every gene set to (rnd() - 0.5) * 5.0, gene by gene, x, y, z.
+// Every coordinate of every gene set to (rnd() - 0.5) * 5.0, gene by gene, x, y, z, from
+// the calling thread's random source.
 void randchrome(chrome& individual);
-// randchrome on every record in index order; history and settings are left alone.
-void randgeneration();
+// randchrome on every record of the run in index order, drawing from the run's random
+// state; history and settings are left alone.
+void randgeneration(run& r);

@@ -1,15 +1,13 @@
-// Puts the engine and the settings back where the program starts them.
+// Puts a run and the reference normals back where the program starts them.
 #include "engine/restart.h"
 
 #include "engine/generation.h"
-#include "engine/random.h"
-#include "geometry/settings.h"
 #include "geometry/shapes.h"
 
-void restart(std::uint32_t seed)
+void restart(run& r, std::uint32_t seed)
 {
-    resetsettings();
-    resetengine();
+    r.settings = startvalues;
+    resetengine(r);
     initnormals();
-    seedrandom(seed);
+    r.random = seed;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/run.h"
+
 // Settings at their start values, zero population, count and history, the reference
-// normals computed, and the random source seeded with seed.
-void restart(std::uint32_t seed);
+// normals computed, and the run's random source seeded with seed.
+void restart(run& r, std::uint32_t seed);

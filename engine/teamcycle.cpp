@@ -30,65 +30,81 @@
 #include "runtime/team.h"
 #include "geometry/settings.h"
 
-namespace {
-
-constexpr int mostgroups = 16;
-int groups;
-
 struct range {
     int first, end;
 };
 
-chrome* stale[population];
-int stalecount;
-childplan plan[population];
-std::uint32_t planstart, planend;  // the caller's random state before and after the plan
-double key[population];
-int runs[population];       // per group of children, its slots sorted by key
-double runkey[population];  // the keys of runs, in the same places
-int order[population], scratch[population];
-std::atomic<bool> plainsort;
-std::atomic<int> sortedgroups;
-chrome* next;          // the spare population, where this generation is built
-int from[population];  // the slot of chromes whose record is sorted to each rank
-std::atomic<unsigned> bred[population];
-unsigned stamp;
+constexpr int mostgroups = 16;
 
-range childranges[mostgroups];
+// Everything one team generation works with, handed to every chunk.
+struct teamscratch {
+    const settingvalues* settings;
+    team* crew;
+    int groups;
+    facetable faces;
+    fitkey fit;
+    chrome* stale[population];
+    int stalecount;
+    childplan plan[population];
+    std::uint32_t planstart, planend;  // the run's random state before and after the plan
+    double sortkey[population];
+    int runs[population];       // per group of children, its slots sorted by key
+    double runkey[population];  // the keys of runs, in the same places
+    int order[population], scratch[population];
+    std::atomic<bool> plainsort;
+    std::atomic<int> sortedgroups;
+    chrome* chromes;       // the population as it stands
+    chrome* next;          // the spare population, where this generation is built
+    int from[population];  // the slot of chromes whose record is sorted to each rank
+    std::atomic<unsigned> bred[population];
+    unsigned stamp;
+    range childranges[mostgroups];
+};
 
-range childgroup(int g)
+void teamscratchfree::operator()(teamscratch* s) const
 {
-    return childranges[g];
+    delete s;
 }
 
-range splitchildren(int g)
+namespace {
+
+range childgroup(const teamscratch& w, int g)
+{
+    return w.childranges[g];
+}
+
+range splitchildren(int groups, int g)
 {
     const int batches = (hpopulation + lanes - 1) / lanes;
     const int first = batches * g / groups * lanes, end = batches * (g + 1) / groups * lanes;
     return {hpopulation + std::min(first, hpopulation), hpopulation + std::min(end, hpopulation)};
 }
 
-range survivorgroup(int g)
+range survivorgroup(const teamscratch& w, int g)
 {
-    return {hpopulation * g / groups, hpopulation * (g + 1) / groups};
+    return {hpopulation * g / w.groups, hpopulation * (g + 1) / w.groups};
 }
 
 // Chunk 0 draws the plan while the others evaluate, on whichever thread takes it.
-void evaluate(void* /*work*/, int chunk) noexcept
+void evaluate(void* work, int chunk) noexcept
 {
+    teamscratch& w = *static_cast<teamscratch*>(work);
     if (chunk == 0) {
-        seedrandom(planstart);
-        drawplan(plan);
-        planend = randomstate();
+        seedrandom(w.planstart);
+        drawplan(w.plan, *w.settings);
+        w.planend = randomstate();
         return;
     }
     const int first = (chunk - 1) * lanes;
-    evalrecords(stale + first, std::min(lanes, stalecount - first));
+    evalrecords(w.faces, w.fit, w.stale + first, std::min(lanes, w.stalecount - first));
 }
 
-void sortgroup(void* /*work*/, int g) noexcept
+void sortgroup(void* work, int g) noexcept
 {
-    const range survivors = survivorgroup(g), children = childgroup(g);
+    teamscratch& w = *static_cast<teamscratch*>(work);
+    const range survivors = survivorgroup(w, g), children = childgroup(w, g);
+    const chrome* chromes = w.chromes;
+    double* key = w.sortkey;
     bool plain = false;
     for (int k = survivors.first; k < survivors.end; ++k) {
         key[k] = chromes[k].fitness;
@@ -97,16 +113,16 @@ void sortgroup(void* /*work*/, int g) noexcept
     for (int k = children.first; k < children.end; ++k) {
         key[k] = chromes[k].fitness;
         plain = plain || std::isnan(key[k]);
-        runs[k] = k;
+        w.runs[k] = k;
     }
-    std::stable_sort(runs + children.first, runs + children.end, [](int a, int b) { return key[a] > key[b]; });
+    std::stable_sort(w.runs + children.first, w.runs + children.end, [key](int a, int b) { return key[a] > key[b]; });
     for (int p = children.first; p < children.end; ++p)
-        runkey[p] = key[runs[p]];
+        w.runkey[p] = key[w.runs[p]];
     if (plain)
-        plainsort.store(true);
+        w.plainsort.store(true);
     // The last group sorted falls back to the plain sort if any group asked for it.
-    if (sortedgroups.fetch_add(1) + 1 == groups && plainsort.load())
-        rankorder(key, population, order, scratch);
+    if (w.sortedgroups.fetch_add(1) + 1 == w.groups && w.plainsort.load())
+        rankorder(key, population, w.order, w.scratch);
 }
 
 // A count of the keys of one sorted run that are above x, or at least x, for x taken in
@@ -124,10 +140,10 @@ runcount startcount(const double* first, const double* end, bool atleast, double
     return {first, at, end, atleast};
 }
 
-runcount startrun(int g, bool atleast, double x)
+runcount startrun(const teamscratch& w, int g, bool atleast, double x)
 {
-    const range r = childgroup(g);
-    return startcount(runkey + r.first, runkey + r.end, atleast, x);
+    const range r = childgroup(w, g);
+    return startcount(w.runkey + r.first, w.runkey + r.end, atleast, x);
 }
 
 int countto(runcount& c, double x)
@@ -143,130 +159,140 @@ int countto(runcount& c, double x)
 
 // A survivor is copied whole; a record sorted among the children leaves only its header,
 // which its slot's child starts from, and stays where it is for the genes a child reads.
-void placeat(int rank, int slot)
+void placeat(teamscratch& w, int rank, int slot)
 {
-    from[rank] = slot;
-    std::memcpy(&next[rank], &chromes[slot], rank < hpopulation ? sizeof(chrome) : offsetof(chrome, genes));
+    w.from[rank] = slot;
+    std::memcpy(&w.next[rank], &w.chromes[slot], rank < hpopulation ? sizeof(chrome) : offsetof(chrome, genes));
 }
 
 // Equal keys keep slot order: survivors come before children, and children of lower
 // groups before those of higher ones.
-void placeranked(int g)
+void placeranked(teamscratch& w, int g)
 {
-    const range survivors = survivorgroup(g), own = childgroup(g);
+    const range survivors = survivorgroup(w, g), own = childgroup(w, g);
+    const double* key = w.sortkey;
     runcount counts[mostgroups];
     if (survivors.first < survivors.end) {
-        for (int r = 0; r < groups; ++r)
-            counts[r] = startrun(r, false, key[survivors.first]);
+        for (int r = 0; r < w.groups; ++r)
+            counts[r] = startrun(w, r, false, key[survivors.first]);
         for (int k = survivors.first; k < survivors.end; ++k) {
             int rank = k;
-            for (int r = 0; r < groups; ++r)
+            for (int r = 0; r < w.groups; ++r)
                 rank += countto(counts[r], key[k]);
-            placeat(rank, k);
+            placeat(w, rank, k);
         }
     }
     if (own.first < own.end) {
-        const double top = runkey[own.first];
+        const double top = w.runkey[own.first];
         runcount fitter = startcount(key, key + hpopulation, true, top);
-        for (int r = 0; r < groups; ++r)
+        for (int r = 0; r < w.groups; ++r)
             if (r != g)
-                counts[r] = startrun(r, r < g, top);
+                counts[r] = startrun(w, r, r < g, top);
         for (int p = own.first; p < own.end; ++p) {
-            const double x = runkey[p];
+            const double x = w.runkey[p];
             int rank = countto(fitter, x) + (p - own.first);
-            for (int r = 0; r < groups; ++r)
+            for (int r = 0; r < w.groups; ++r)
                 if (r != g)
                     rank += countto(counts[r], x);
-            placeat(rank, runs[p]);
+            placeat(w, rank, w.runs[p]);
         }
     }
 }
 
-void placeinorder(int g)
+void placeinorder(teamscratch& w, int g)
 {
-    for (const range r : {survivorgroup(g), childgroup(g)})
+    for (const range r : {survivorgroup(w, g), childgroup(w, g)})
         for (int k = r.first; k < r.end; ++k)
-            placeat(k, order[k]);
+            placeat(w, k, w.order[k]);
 }
 
-void place(void* /*work*/, int g) noexcept
+void place(void* work, int g) noexcept
 {
-    if (plainsort.load())
-        placeinorder(g);
+    teamscratch& w = *static_cast<teamscratch*>(work);
+    if (w.plainsort.load())
+        placeinorder(w, g);
     else
-        placeranked(g);
+        placeranked(w, g);
 }
 
 // A partner between the children's first slot and the child's own has been bred this
 // generation; any other is read as sorted: a survivor from the new population, a record
 // sorted among the children from where it was.
-bool readsnewchild(int slot)
+bool readsnewchild(const teamscratch& w, int slot)
 {
-    const childplan& p = plan[slot - hpopulation];
+    const childplan& p = w.plan[slot - hpopulation];
     return p.kind == breedkind::crossover && p.partner >= hpopulation && p.partner < slot;
 }
 
-chrome& sortedrecord(int rank)
+chrome& sortedrecord(teamscratch& w, int rank)
 {
-    return rank < hpopulation ? next[rank] : chromes[from[rank]];
+    return rank < hpopulation ? w.next[rank] : w.chromes[w.from[rank]];
 }
 
 // The child starts as the record sorted into its slot: its header, placed already, and
 // its genes when the depth mutation keeps some of them.
-void breed(int slot)
+void breed(teamscratch& w, int slot)
 {
-    const childplan& p = plan[slot - hpopulation];
-    chrome& child = next[slot];
-    chrome& first = next[slot - hpopulation];
-    seedrandom(p.draws);
-    if (p.kind == breedkind::simple) {
-        mutatechrome(first, child);
-    } else if (p.kind == breedkind::depth) {
-        std::memcpy(child.genes, sortedrecord(slot).genes, sizeof child.genes);
-        mutatechrome2(first, child);
-    } else {
-        chrome& second = readsnewchild(slot) ? next[p.partner] : sortedrecord(p.partner);
-        (cross ? crosschrome : blendchrome)(first, second, child);
-    }
-    publishvalue(defaultteam(), bred[slot], stamp);
+    const childplan& p = w.plan[slot - hpopulation];
+    chrome& child = w.next[slot];
+    if (p.kind == breedkind::depth)
+        std::memcpy(child.genes, sortedrecord(w, slot).genes, sizeof child.genes);
+    chrome& second = p.kind != breedkind::crossover ? child
+                     : readsnewchild(w, slot)       ? w.next[p.partner]
+                                                    : sortedrecord(w, p.partner);
+    breedchild(p, w.next[slot - hpopulation], second, child, *w.settings);
+    publishvalue(*w.crew, w.bred[slot], w.stamp);
 }
 
-void breedgroup(void* /*work*/, int g) noexcept
+void breedgroup(void* work, int g) noexcept
 {
-    const range children = childgroup(g);
+    teamscratch& w = *static_cast<teamscratch*>(work);
+    const range children = childgroup(w, g);
     for (int slot = children.first; slot < children.end; ++slot)
-        if (!readsnewchild(slot))
-            breed(slot);
+        if (!readsnewchild(w, slot))
+            breed(w, slot);
     for (int slot = children.first; slot < children.end; ++slot)
-        if (readsnewchild(slot)) {
-            awaitvalue(defaultteam(), bred[plan[slot - hpopulation].partner], stamp);
-            breed(slot);
+        if (readsnewchild(w, slot)) {
+            awaitvalue(*w.crew, w.bred[w.plan[slot - hpopulation].partner], w.stamp);
+            breed(w, slot);
         }
+}
+
+teamscratch& scratchof(run& r)
+{
+    if (!r.scratch)
+        r.scratch.reset(new teamscratch());
+    return *r.scratch;
 }
 
 }  // namespace
 
-void teamgeneration()
+void teamgeneration(run& r)
 {
-    stalecount = takestale(stale);
-    next = sparepopulation();
-    preparefaces();
-    plainsort.store(false);
-    sortedgroups.store(0);
-    stamp = stamp + 1 == 0 ? 1 : stamp + 1;
-    planstart = randomstate();
-    groups = std::min(teamsize(defaultteam()), mostgroups);
-    for (int g = 0; g < groups; ++g)
-        childranges[g] = splitchildren(g);
+    teamscratch& w = scratchof(r);
+    w.settings = &r.settings;
+    w.crew = r.crew;
+    w.stalecount = takestale(r, w.stale);
+    w.fit = fitkeyof(r.settings);
+    w.chromes = r.chromes;
+    w.next = sparepopulation(r);
+    preparefaces(w.faces);
+    w.plainsort.store(false);
+    w.sortedgroups.store(0);
+    w.stamp = w.stamp + 1 == 0 ? 1 : w.stamp + 1;
+    w.planstart = r.random;
+    w.groups = std::min(teamsize(*r.crew), mostgroups);
+    for (int g = 0; g < w.groups; ++g)
+        w.childranges[g] = splitchildren(w.groups, g);
     const teamphase phases[] = {
-        {1 + (stalecount + lanes - 1) / lanes, evaluate, nullptr},
-        {groups, sortgroup, nullptr},
-        {groups, place, nullptr},
-        {groups, breedgroup, nullptr},
+        {1 + (w.stalecount + lanes - 1) / lanes, evaluate, &w},
+        {w.groups, sortgroup, &w},
+        {w.groups, place, &w},
+        {w.groups, breedgroup, &w},
     };
-    runphases(defaultteam(), phases, 4);
-    swappopulation();
-    seedrandom(planend);
+    runphases(*r.crew, phases, 4);
+    swappopulation(r);
+    r.random = w.planend;
     for (int j = hpopulation; j < population; ++j)
-        invalidatefit(j);
+        invalidatefit(r, j);
 }

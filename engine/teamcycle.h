@@ -2,5 +2,7 @@
 // (evalstale, sortpopulation, crossgeneration) leaves, random state included.
 #pragma once
 
+#include "engine/run.h"
+
 // Evaluates, sorts and breeds; the caller counts the generation and records history.
-void teamgeneration();
+void teamgeneration(run& r);

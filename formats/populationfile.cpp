@@ -14,7 +14,6 @@
 #include <variant>
 
 #include "engine/fitness.h"
-#include "engine/random.h"
 #include "formats/settingfields.h"
 #include "formwright/version.h"
 #include "geometry/settings.h"
@@ -63,11 +62,11 @@ json settingsdocument(const settingvalues& values)
     return doc;
 }
 
-json recordsdocument()
+json recordsdocument(const run& r)
 {
     json generation = json::array(), anglefit = json::array(), lengthfit = json::array(), fitness = json::array();
     json genes = json::array();
-    for (const chrome& c : allchromes()) {
+    for (const chrome& c : allchromes(r)) {
         generation.push_back(c.generation);
         anglefit.push_back(hexof(c.anglefit));
         lengthfit.push_back(hexof(c.lengthfit));
@@ -81,16 +80,15 @@ json recordsdocument()
             {"genes", genes}};
 }
 
-json fitcachedocument()
+json fitcachedocument(const fitcachestate& state)
 {
-    const fitcachestate state = fitcachenow();
     json fresh = json::array();
     for (bool f : state.fresh)
         fresh.push_back(f);
     return {{"fresh", fresh},
-            {"length", hexof(state.length)},
-            {"factor_angle", hexof(state.factor_angle)},
-            {"factor_length", hexof(state.factor_length)},
+            {"length", hexof(state.key.length)},
+            {"factor_angle", hexof(state.key.factor_angle)},
+            {"factor_length", hexof(state.key.factor_length)},
             {"evaluated", state.evaluated},
             {"pending", state.pending}};
 }
@@ -228,9 +226,9 @@ void readfitcache(const json& f, fitcachestate& state)
     const json& fresh = listof(f, "fresh", population);
     for (int k = 0; k < population; ++k)
         state.fresh[k] = flagof(fresh[k], "fresh");
-    state.length = realof(field(f, "length"), "length");
-    state.factor_angle = realof(field(f, "factor_angle"), "factor_angle");
-    state.factor_length = realof(field(f, "factor_length"), "factor_length");
+    state.key.length = realof(field(f, "length"), "length");
+    state.key.factor_angle = realof(field(f, "factor_angle"), "factor_angle");
+    state.key.factor_length = realof(field(f, "factor_length"), "factor_length");
     state.evaluated = static_cast<int>(wholeof(field(f, "evaluated"), "evaluated", 0, INT_MAX));
     state.pending = static_cast<int>(wholeof(field(f, "pending"), "pending", 0, INT_MAX));
 }
@@ -261,25 +259,25 @@ void readdocument(const json& doc, savedrun& run)
 
 }  // namespace
 
-std::string populationtext(std::uint32_t seed)
+std::string populationtext(const run& r, std::uint32_t seed)
 {
     const json doc = {{"format", formatname},
                       {"version", populationfileversion},
                       {"program", formwrightversion},
                       {"seed", seed},
-                      {"iterations", iterations},
-                      {"random_state", randomstate()},
-                      {"settings", settingsdocument(settings)},
-                      {"records", recordsdocument()},
-                      {"history", hexes(&graph[0][0], glength * 3)},
-                      {"gindex", gindex},
-                      {"fit_cache", fitcachedocument()}};
+                      {"iterations", r.iterations},
+                      {"random_state", r.random},
+                      {"settings", settingsdocument(r.settings)},
+                      {"records", recordsdocument(r)},
+                      {"history", hexes(&r.graph[0][0], glength * 3)},
+                      {"gindex", r.gindex},
+                      {"fit_cache", fitcachedocument(r.fitcache)}};
     return doc.dump() + "\n";
 }
 
-bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why)
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why)
 {
-    return writewhole(path, populationtext(seed), filemode::binary, why);
+    return writewhole(path, populationtext(r, seed), filemode::binary, why);
 }
 
 bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
@@ -327,13 +325,15 @@ bool readpopulation(const std::string& path, savedrun& into, std::string& why)
     return true;
 }
 
-void applypopulation(const savedrun& run)
+// The records go in through placerecords like any other; the fit cache saved with them
+// then says which of them still hold good values.
+void applypopulation(const savedrun& saved, run& r)
 {
-    settings = run.settings;
-    iterations = run.iterations;
-    std::memcpy(chromes, run.records.data(), sizeof(chrome) * population);
-    std::memcpy(graph, run.graph, sizeof graph);
-    gindex = run.gindex;
-    seedrandom(run.randomstate);
-    restorefitcache(run.fitcache);
+    r.settings = saved.settings;
+    r.iterations = saved.iterations;
+    placerecords(r, 0, population, saved.records.data());
+    std::memcpy(r.graph, saved.graph, sizeof r.graph);
+    r.gindex = saved.gindex;
+    r.random = saved.randomstate;
+    r.fitcache = saved.fitcache;
 }

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "engine/fitcache.h"
-#include "engine/generation.h"
-#include "engine/population.h"
+#include "engine/run.h"
 #include "geometry/settings.h"
 
 constexpr int populationfileversion = 1;
@@ -26,17 +25,17 @@ struct savedrun {
     fitcachestate fitcache;
 };
 
-// The engine's present state and seed as the file's bytes (JSON text).
-std::string populationtext(std::uint32_t seed);
+// A run's state and seed as the file's bytes (JSON text).
+std::string populationtext(const run& r, std::uint32_t seed);
 
 // Writes populationtext to path with the whole-file writer; false with why.
-bool savepopulation(const std::string& path, std::uint32_t seed, std::string& why);
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why);
 
 // Reads and checks path whole; false with why (one line naming path) and into unchanged
 // in any part that matters if anything is wrong.
 bool readpopulation(const std::string& path, savedrun& into, std::string& why);
 bool parsepopulation(const std::string& text, savedrun& into, std::string& why);
 
-// Puts a checked run into the settings, the population, the history, the random source
-// and the fit cache, so that the run goes on evaluating exactly what it would have.
-void applypopulation(const savedrun& run);
+// Puts a checked run into r: settings, population, history, random state and fit cache,
+// so that the run goes on evaluating exactly what it would have.
+void applypopulation(const savedrun& saved, run& r);

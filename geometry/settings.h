@@ -48,32 +48,13 @@ constexpr settingvalues startvalues = {
     true,   // cleanup
 };
 
-// The present settings. Keys change them; nothing saves them.
-extern settingvalues settings;
-
-extern double& length;
+// How far one key press moves a setting.
 extern const double lengthstep;
-extern int& mutation;
 extern const int mutationstep;
-extern double& factor_angle;
-extern double& factor_length;
 extern const double factorstep;
-extern bool& cross;
-extern bool& mutants;
-extern bool& animation;
-
-extern double& zoomfactor;
 extern const double zoomstep;
-extern double &rotx, &roty, &rotz;
 extern const double rotstep;
-extern bool& rotation;
 extern const double anistep;
-extern int& rendermode;
-
-extern bool &srcshape, &trgshape, &evoshape, &hints, &diagram, &instruct, &normalz, &cleanup;
 
 // Twice the initial length, fixed when the program starts: changing length never moves it.
 extern const double dlength;
-
-// Puts every setting back to its start-up value (dlength has no other value to go back to).
-void resetsettings();

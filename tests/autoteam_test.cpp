@@ -12,6 +12,7 @@
 #include "engine/generation.h"
 #include "engine/population.h"
 #include "engine/restart.h"
+#include "engine/run.h"
 #include "runtime/cpus.h"
 #include "runtime/startteam.h"
 
@@ -148,14 +149,15 @@ TEST(AutoTeam, GivesWayWhenOtherWorkTakesEveryProcessor)
     const int cpus = availablecpus();
     if (cpus < 2)
         GTEST_SKIP() << "one processor";
-    restart(7);
-    randgeneration();
+    run r;
+    restart(r, 7);
+    randgeneration(r);
     startteam(defaultteam(), autoteam);
     resizeteam(defaultteam(), cpus);  // as if every processor had been free at the start
     const std::vector<pid_t> children = spinners(cpus);
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
-        nextgeneration();
+        nextgeneration(r);
         keepteam(defaultteam());
     }
     const int busy = teamsize(defaultteam());

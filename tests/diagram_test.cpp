@@ -26,7 +26,7 @@ constexpr int greenrow = 666;  // a value of 0.5
 
 TEST_F(ViewerGL, AxesStandAtColumn63FromRow617To717)
 {
-    drawoverlay();
+    drawoverlay(r);
     const frameimage image = readframe();
     for (int row = axistop + 1; row < xaxisrow; ++row)
         EXPECT_TRUE(image.black(63, row)) << row;
@@ -48,9 +48,9 @@ TEST_F(ViewerGL, AxesStandAtColumn63FromRow617To717)
 TEST_F(ViewerGL, CurvesRunFromEntry0ToTheLastWrittenThenDropToTheAxis)
 {
     constexpr int generations = 12;
-    presskeys(std::string(generations, 'T'));
-    ASSERT_EQ(gindex, generations);
-    drawoverlay();
+    presskeys(r, std::string(generations, 'T'));
+    ASSERT_EQ(r.gindex, generations);
+    drawoverlay(r);
     const frameimage image = readframe();
     const int last = entrycolumn(generations - 1);
     // Angle fit 1, level with the top of the y axis; fitness 0.5, halfway up.
@@ -70,11 +70,11 @@ TEST_F(ViewerGL, CurvesRunFromEntry0ToTheLastWrittenThenDropToTheAxis)
 
 TEST_F(ViewerGL, KeyFiveHidesAxesAndCurvesButNotTheLabels)
 {
-    presskeys("TTTTT");
-    drawoverlay();
+    presskeys(r, "TTTTT");
+    drawoverlay(r);
     const frameimage shown = readframe();
-    presskeys("5");
-    drawoverlay();
+    presskeys(r, "5");
+    drawoverlay(r);
     const frameimage hidden = readframe();
     EXPECT_TRUE(shown.black(63, 660));
     EXPECT_TRUE(shown.black(500, xaxisrow));
@@ -90,14 +90,14 @@ TEST_F(ViewerGL, KeyFiveHidesAxesAndCurvesButNotTheLabels)
 
 TEST_F(ViewerGL, SixLabelsInTheirOrderPositionsAndColours)
 {
-    const std::vector<drawnline> drawn = recordlines(drawdiagram);
+    const std::vector<drawnline> drawn = recordlines([this] { drawdiagram(r); });
     const std::vector<drawnline> expected = {
         {870, 700, "generations"}, {30, 592, "100%"},           {30, 680, "  0%"},
         {60, 700, "fitness"},      {120, 700, "angle fitness"}, {220, 700, "length fitness"},
     };
     EXPECT_TRUE(drawn == expected);
 
-    drawoverlay();
+    drawoverlay(r);
     const frameimage image = readframe();
     // Baselines 32 rows below each y.
     EXPECT_NEAR(image.rightmostink({860, 721, 1023, 735}), 944, 3) << "\"generations\" ends near the axis end";

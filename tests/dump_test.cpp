@@ -51,15 +51,15 @@ std::string zerogenes()
 
 TEST_F(Dump, ExactBytesOfAFixturePopulation)
 {
-    chromes[0].generation = 3;
-    chromes[0].fitness = 0.123456;
-    chromes[0].anglefit = 1.0;
-    chromes[0].lengthfit = 0.0000049;
-    chromes[0].genes[0] = {-1.5, 0.0004, 12.3456};
-    chromes[0].genes[57] = {-0.0004, 2.5, -2.5};
-    chromes[100].generation = -2;
-    chromes[99].genes[0].x = 9;  // not sampled
-    length = -0.005;
+    r.chromes[0].generation = 3;
+    r.chromes[0].fitness = 0.123456;
+    r.chromes[0].anglefit = 1.0;
+    r.chromes[0].lengthfit = 0.0000049;
+    r.chromes[0].genes[0] = {-1.5, 0.0004, 12.3456};
+    r.chromes[0].genes[57] = {-0.0004, 2.5, -2.5};
+    r.chromes[100].generation = -2;
+    r.chromes[99].genes[0].x = 9;  // not sampled
+    r.settings.length = -0.005;
 
     std::string genes0 = "{-1.500,0.000,12.346}, ";
     for (int k = 1; k < 57; ++k)
@@ -72,17 +72,17 @@ TEST_F(Dump, ExactBytesOfAFixturePopulation)
                     lineend;
 
     const auto path = dir / "ga.txt";
-    ASSERT_TRUE(dumpdatato(path.string().c_str()));
+    ASSERT_TRUE(dumpdatato(r, path.string().c_str()));
     EXPECT_EQ(read(path), expected);
 }
 
 TEST_F(Dump, AfterAGenerationChildrenShowNewCountersBesideOldFitValues)
 {
-    seedrandom(3);
-    randgeneration();
-    nextgeneration();
+    seedrandom(r.random = 3);
+    randgeneration(r);
+    nextgeneration(r);
     const auto path = dir / "ga.txt";
-    ASSERT_TRUE(dumpdatato(path.string().c_str()));
+    ASSERT_TRUE(dumpdatato(r, path.string().c_str()));
     std::ifstream in(path);
     std::string line;
     int lines = 0;
@@ -103,7 +103,7 @@ TEST_F(Dump, EachDumpReplacesTheWholeFile)
         std::ofstream old(path);
         old << std::string(100000, 'x');
     }
-    ASSERT_TRUE(dumpdatato(path.string().c_str()));
+    ASSERT_TRUE(dumpdatato(r, path.string().c_str()));
     const std::string text = read(path);
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(text.rfind("i: 900 ", std::string::npos), text.find("i: 900 "));
@@ -113,13 +113,13 @@ TEST_F(Dump, EachDumpReplacesTheWholeFile)
 TEST_F(Dump, AFailedDumpLeavesNothingBehindAndChangesNothing)
 {
     const auto missing = dir / "no-such-dir" / "ga.txt";
-    EXPECT_FALSE(dumpdatato(missing.string().c_str()));
+    EXPECT_FALSE(dumpdatato(r, missing.string().c_str()));
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 
     // A target that cannot be replaced keeps what it was and leaves no temporary file.
     const auto blocked = dir / "blocked";
     std::filesystem::create_directories(blocked / "inside");
-    EXPECT_FALSE(dumpdatato(blocked.string().c_str()));
+    EXPECT_FALSE(dumpdatato(r, blocked.string().c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
     EXPECT_FALSE(std::filesystem::exists(blocked.string() + ".tmp"));
 }
@@ -135,7 +135,7 @@ TEST_F(Dump, DefaultPathIsTheDumpFile)
     std::filesystem::current_path(dir);
     const std::filesystem::path written = dir / "ga.txt";
 #endif
-    dumpdata();
+    dumpdata(r);
 #ifndef _WIN32
     std::filesystem::current_path(previous);
 #endif

@@ -10,15 +10,19 @@
 #include "engine/generation.h"
 #include "engine/random.h"
 #include "engine/restart.h"
+#include "engine/run.h"
+#include "runtime/team.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 
+// Each test holds its own run, from the program's start-up state, on a team of one.
 class EngineTest : public ::testing::Test {
 protected:
+    run r;
     void SetUp() override
     {
-        restart(12345);
-        setevalthreads(1);
+        restart(r, 12345);
+        resizeteam(*r.crew, 1);
     }
 };
 

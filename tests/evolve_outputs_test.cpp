@@ -67,14 +67,14 @@ struct recorded {
     double diversity;
 };
 
-double diversity()
+double diversity(const run& r)
 {
     double centroid[vertex_count * 3] = {};
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         for (int k = 0; k < vertex_count * 3; ++k)
             centroid[k] += (&c.genes[0].x)[k] / population;
     double distances = 0.0;
-    for (const chrome& c : allchromes()) {
+    for (const chrome& c : allchromes(r)) {
         double squares = 0.0;
         for (int k = 0; k < vertex_count * 3; ++k)
             squares += std::pow((&c.genes[0].x)[k] - centroid[k], 2);
@@ -83,21 +83,21 @@ double diversity()
     return distances / population;
 }
 
-recorded record()
+recorded record(const run& r)
 {
-    const double* entry = graph[(gindex + glength - 1) % glength];
-    double sum = 0.0, squares = 0.0, lowest = chromes[0].fitness;
-    for (const chrome& c : allchromes())
+    const double* entry = r.graph[(r.gindex + glength - 1) % glength];
+    double sum = 0.0, squares = 0.0, lowest = r.chromes[0].fitness;
+    for (const chrome& c : allchromes(r))
         sum += c.fitness;
     const double mean = sum / population;
-    for (const chrome& c : allchromes()) {
+    for (const chrome& c : allchromes(r)) {
         squares += (c.fitness - mean) * (c.fitness - mean);
         lowest = c.fitness < lowest ? c.fitness : lowest;
     }
     return {{entry[0], entry[1], entry[2]},
-            {chromes[0].fitness, chromes[0].anglefit, chromes[0].lengthfit},
+            {r.chromes[0].fitness, r.chromes[0].anglefit, r.chromes[0].lengthfit},
             {mean, std::sqrt(squares / population), lowest},
-            diversity()};
+            diversity(r)};
 }
 
 std::string number(double value)
@@ -177,32 +177,33 @@ protected:
     }
 
     // The engine alone, in this process, with the case's settings set directly.
-    std::vector<recorded> runengine() const
+    std::vector<recorded> runengine()
     {
         const runcase& c = GetParam();
-        restart(c.seed);
-        length = c.offset;
-        mutation = c.mutation;
-        factor_angle = c.anglefactor;
-        factor_length = 1.0 - c.anglefactor;
-        cross = c.cross;
-        mutants = c.mutants;
+        restart(r, c.seed);
+        r.settings.length = c.offset;
+        r.settings.mutation = c.mutation;
+        r.settings.factor_angle = c.anglefactor;
+        r.settings.factor_length = 1.0 - c.anglefactor;
+        r.settings.cross = c.cross;
+        r.settings.mutants = c.mutants;
         if (c.randomize)
-            randgeneration();
-        std::vector<recorded> history{record()};
+            randgeneration(r);
+        std::vector<recorded> history{record(r)};
         for (int n = 0; n < c.generations; ++n) {
-            nextgeneration();
-            history.push_back(record());
+            nextgeneration(r);
+            history.push_back(record(r));
         }
         return history;
     }
 
     fs::path dir;
+    run r;
 };
 
-void expectdump(const fs::path& dir)
+void expectdump(const fs::path& dir, run& r)
 {
-    ASSERT_TRUE(dumpdatato((dir / "expected.txt").string().c_str()));
+    ASSERT_TRUE(dumpdatato(r, (dir / "expected.txt").string().c_str()));
     EXPECT_EQ(readfile(dir / "dump.txt"), readfile(dir / "expected.txt"));
 }
 
@@ -311,7 +312,7 @@ void expectfaces(const objobject& object, const indexface* table, int facecount,
     }
 }
 
-void expectobj(const fs::path& dir, bool objall)
+void expectobj(const fs::path& dir, bool objall, run& r)
 {
     const std::vector<objobject> objects = readobj(dir / "best.obj");
     ASSERT_EQ(objects.size(), objall ? 3u : 1u);
@@ -321,7 +322,7 @@ void expectobj(const fs::path& dir, bool objall)
     ASSERT_EQ(best.vertices.size(), static_cast<std::size_t>(vertex_count));
     vertex moved[vertex_count];
     for (int k = 0; k < vertex_count; ++k) {
-        vertex_translate(vertices[k], chromes[0].genes[k], moved[k]);
+        vertex_translate(vertices[k], r.chromes[0].genes[k], moved[k]);
         expectsame(best.vertices[k], moved[k], "best vertex " + std::to_string(k));
     }
     vertex bestnormals[index_count];
@@ -345,7 +346,7 @@ void expectobj(const fs::path& dir, bool objall)
     indexface soup[index_count];
     for (int f = 0; f < index_count; ++f) {
         vertex offset, corner;
-        vector_rescale(normals[f], length, offset);
+        vector_rescale(normals[f], r.settings.length, offset);
         const int table[3] = {indices[f].a, indices[f].b, indices[f].c};
         for (int k = 0; k < 3; ++k) {
             vertex_translate(vertices[table[k]], offset, corner);
@@ -363,7 +364,7 @@ TEST_P(EvolveOutputs, FilesAreWhatTheEngineMade)
     const std::vector<recorded> history = runengine();
     {
         SCOPED_TRACE("dump");
-        expectdump(dir);
+        expectdump(dir, r);
     }
     {
         SCOPED_TRACE("history");
@@ -371,7 +372,7 @@ TEST_P(EvolveOutputs, FilesAreWhatTheEngineMade)
     }
     {
         SCOPED_TRACE("obj");
-        expectobj(dir, GetParam().objall);
+        expectobj(dir, GetParam().objall, r);
     }
 }
 

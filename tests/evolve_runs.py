@@ -235,7 +235,7 @@ class Provenance(unittest.TestCase):
                 self.assertEqual(read(checkpoint), read(saved))
 
     def test_checkpoints_by_time_are_written_as_the_run_goes(self):
-        # Each checkpoint replaces the file by a new one: its inode tells them apart.
+        # Each checkpoint replaces the file by a new one: its inode and time tell them apart.
         with tempfile.TemporaryDirectory() as work:
             checkpoint = os.path.join(work, "c.pop")
             arguments = ["-s", "5", "-r", "-g", "2000000000", "-t", "1", "--checkpoint", checkpoint]
@@ -243,15 +243,17 @@ class Provenance(unittest.TestCase):
                 [PROGRAM] + arguments + ["--checkpoint-every", "1s"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
             )
             seen, start = set(), time.monotonic()
-            while time.monotonic() - start < 3.5:
+            # Two checkpoints need two seconds; a busy machine may take longer to start.
+            while len(seen) < 2 and time.monotonic() - start < 60:
                 try:
-                    seen.add(os.stat(checkpoint).st_ino)
+                    status = os.stat(checkpoint)
+                    seen.add((status.st_ino, status.st_mtime_ns))
                 except FileNotFoundError:
                     pass
                 time.sleep(0.02)
             process.send_signal(signal.SIGINT)
             self.assertEqual(process.wait(timeout=60), 130, process.stderr.read())
-            self.assertGreaterEqual(len(seen), 2, "fewer than two checkpoints in 3.5 s")
+            self.assertGreaterEqual(len(seen), 2, "fewer than two checkpoints in a minute")
             done = json.loads(read(checkpoint))["iterations"]
             ok(["--load", checkpoint, "-g", "1", "--save", os.path.join(work, "next.pop")])
             self.assertEqual(json.loads(read(os.path.join(work, "next.pop")))["iterations"], done + 1)

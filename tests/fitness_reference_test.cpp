@@ -10,7 +10,7 @@ namespace {
 
 using FitnessReference = EngineTest;
 
-void referenceeval(chrome& individual)
+void referenceeval(chrome& individual, run& r)
 {
     individual.anglefit = 0.0;
     individual.lengthfit = 0.0;
@@ -27,24 +27,25 @@ void referenceeval(chrome& individual)
         if (diff < 0) {
             const double d = -diff;
             if (d < dlength) {
-                const double q = (d - length) / length;
+                const double q = (d - r.settings.length) / r.settings.length;
                 const double e = q * q;
                 if (e <= 1)
                     individual.lengthfit += std::sqrt(1 - e) / 84.0;
             }
         }
     }
-    individual.fitness = factor_angle * individual.anglefit + factor_length * individual.lengthfit;
+    individual.fitness =
+        r.settings.factor_angle * individual.anglefit + r.settings.factor_length * individual.lengthfit;
 }
 
 // Records of every kind the search meets: scrambled, near the source, shifted along
 // normals so that length terms count, and with collapsed faces.
-void fillvaried()
+void fillvaried(run& r)
 {
-    seedrandom(8);
-    randgeneration();
+    seedrandom(r.random = 8);
+    randgeneration(r);
     for (int k = 0; k < population; ++k) {
-        chrome& c = chromes[k];
+        chrome& c = r.chromes[k];
         const double scale = k % 4 == 0 ? 1.0 : k % 4 == 1 ? 0.01 : k % 4 == 2 ? 0.05 : 0.0;
         for (int g = 0; g < vertex_count; ++g)
             vertex_scale(c.genes[g], scale, c.genes[g]);
@@ -60,22 +61,23 @@ void fillvaried()
 TEST_F(FitnessReference, EveryRecordMatchesBitForBit)
 {
     for (double len : {0.1, 0.03, 0.15, 0.0, -0.05}) {
-        length = len;
-        fillvaried();
-        std::vector<chrome> expected(chromes, chromes + population);
+        r.settings.length = len;
+        fillvaried(r);
+        std::vector<chrome> expected(r.chromes, r.chromes + population);
         for (chrome& c : expected)
-            referenceeval(c);
-        evalgeneration();
+            referenceeval(c, r);
+        evalgeneration(r);
         int lengthscored = 0;
         for (int k = 0; k < population; ++k) {
-            ASSERT_EQ(std::memcmp(&chromes[k], &expected[k], sizeof(chrome)), 0) << "length " << len << " record " << k;
-            lengthscored += chromes[k].lengthfit > 0;
+            ASSERT_EQ(std::memcmp(&r.chromes[k], &expected[k], sizeof(chrome)), 0)
+                << "length " << len << " record " << k;
+            lengthscored += r.chromes[k].lengthfit > 0;
         }
         if (len > 0) {
             EXPECT_GT(lengthscored, 100) << len;
         }
         chrome single = expected[17];
-        evalchrome(single);
+        evalchrome(single, r.settings);
         EXPECT_EQ(std::memcmp(&single, &expected[17], sizeof(chrome)), 0);
     }
 }

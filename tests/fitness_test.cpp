@@ -20,10 +20,10 @@ double ellipse(double d, double len)
 TEST_F(Fitness, ZeroRecordKeepsOrientationAndScoresNoLength)
 {
     chrome c{};
-    evalchrome(c);
+    evalchrome(c, r.settings);
     EXPECT_NEAR(c.anglefit, 1.0, 1e-12);
     EXPECT_EQ(c.lengthfit, 0.0);
-    EXPECT_EQ(c.fitness, factor_angle * c.anglefit);
+    EXPECT_EQ(c.fitness, r.settings.factor_angle * c.anglefit);
 }
 
 TEST_F(Fitness, PureShiftScoresEachFaceByItsNormalComponent)
@@ -33,10 +33,10 @@ TEST_F(Fitness, PureShiftScoresEachFaceByItsNormalComponent)
         chrome c{};
         for (vertex& gene : c.genes)
             gene = g;
-        evalchrome(c);
+        evalchrome(c, r.settings);
         double expected = 0;
         for (const vertex& n : normals)
-            expected += ellipse(vector_dot(n, g), length);
+            expected += ellipse(vector_dot(n, g), r.settings.length);
         EXPECT_NEAR(c.anglefit, 1.0, 1e-12);
         EXPECT_NEAR(c.lengthfit, expected / 84.0, 1e-9);
         EXPECT_GT(c.lengthfit, 0.0);
@@ -48,7 +48,7 @@ TEST_F(Fitness, CollapsedRecordScoresHalfAngleAndNoLength)
     chrome c{};
     for (int k = 0; k < vertex_count; ++k)
         vertex_scale(vertices[k], -1.0, c.genes[k]);
-    evalchrome(c);
+    evalchrome(c, r.settings);
     EXPECT_NEAR(c.anglefit, 0.5, 1e-12);
     EXPECT_EQ(c.lengthfit, 0.0);
 }
@@ -72,7 +72,7 @@ TEST_F(Fitness, LengthTermOfOneFace)
         {0.1, -0.2, 0.0},                      // exactly dlength
         {0.15, -0.199, std::sqrt(1.0 - std::pow((0.199 - 0.15) / 0.15, 2)) / 84.0},
         {0.15, -0.2, 0.0},   // inside the ellipse, but cut at dlength
-        {0.05, -0.1, 0.0},   // at 2 * length the ellipse ends
+        {0.05, -0.1, 0.0},   // at 2 * r.settings.length the ellipse ends
         {0.0, -0.05, 0.0},   // zero offset
         {-0.1, -0.05, 0.0},  // negative offset
     };
@@ -82,16 +82,16 @@ TEST_F(Fitness, LengthTermOfOneFace)
 
 TEST_F(Fitness, ZeroOrNegativeLengthLeavesOnlyTheAngleFit)
 {
-    seedrandom(5);
+    seedrandom(r.random = 5);
     chrome c;
     randchrome(c);
     for (vertex& g : c.genes)
         vertex_scale(g, 0.02, g);
     for (double len : {0.0, -0.1}) {
-        length = len;
-        evalchrome(c);
+        r.settings.length = len;
+        evalchrome(c, r.settings);
         EXPECT_EQ(c.lengthfit, 0.0);
-        EXPECT_EQ(c.fitness, factor_angle * c.anglefit);
+        EXPECT_EQ(c.fitness, r.settings.factor_angle * c.anglefit);
     }
 }
 
@@ -101,21 +101,21 @@ TEST_F(Fitness, WeightsMixTheTwoFits)
     for (vertex& g : c.genes)
         g = {0.03, 0.05, 0.07};
     for (double angle : {0.0, 0.3, 1.0}) {
-        factor_angle = angle;
-        factor_length = 1.0 - angle;
-        evalchrome(c);
+        r.settings.factor_angle = angle;
+        r.settings.factor_length = 1.0 - angle;
+        evalchrome(c, r.settings);
         EXPECT_EQ(c.fitness, angle * c.anglefit + (1.0 - angle) * c.lengthfit);
     }
 }
 
 TEST_F(Fitness, EvaluationWritesOnlyTheFitValues)
 {
-    seedrandom(3);
+    seedrandom(r.random = 3);
     chrome c;
     randchrome(c);
     c.generation = 17;
     chrome before = c;
-    evalchrome(c);
+    evalchrome(c, r.settings);
     EXPECT_EQ(c.generation, 17);
     EXPECT_EQ(0, std::memcmp(c.genes, before.genes, sizeof c.genes));
 }

@@ -11,18 +11,18 @@ namespace {
 
 using Generation = EngineTest;
 
-std::vector<chrome> snapshot()
+std::vector<chrome> snapshot(const run& r)
 {
-    return std::vector<chrome>(chromes, chromes + population);
+    return std::vector<chrome>(r.chromes, r.chromes + population);
 }
 
 // What the cycle's first two steps must leave: every record evaluated, then ordered by
 // fitness, highest first, ties in their previous order.
-std::vector<chrome> evaluatedandsorted()
+std::vector<chrome> evaluatedandsorted(const run& r)
 {
-    std::vector<chrome> expected = snapshot();
+    std::vector<chrome> expected = snapshot(r);
     for (chrome& c : expected)
-        evalchrome(c);
+        evalchrome(c, r.settings);
     std::stable_sort(expected.begin(), expected.end(),
                      [](const chrome& a, const chrome& b) { return a.fitness > b.fitness; });
     return expected;
@@ -35,69 +35,69 @@ bool samerecord(const chrome& a, const chrome& b)
 
 TEST_F(Generation, ParentsSurviveSortedAndChildrenFillTheLowerHalf)
 {
-    seedrandom(2024);
-    randgeneration();
-    cross = true;
-    mutation = 0;  // every child is a swap of parent i with a partner
-    const std::vector<chrome> expected = evaluatedandsorted();
-    nextgeneration();
+    seedrandom(r.random = 2024);
+    randgeneration(r);
+    r.settings.cross = true;
+    r.settings.mutation = 0;  // every child is a swap of parent i with a partner
+    const std::vector<chrome> expected = evaluatedandsorted(r);
+    nextgeneration(r);
     for (int i = 0; i < hpopulation; ++i)
-        ASSERT_TRUE(samerecord(chromes[i], expected[i])) << i;
+        ASSERT_TRUE(samerecord(r.chromes[i], expected[i])) << i;
     for (int i = 0; i < hpopulation; ++i) {
-        const chrome& child = chromes[hpopulation + i];
+        const chrome& child = r.chromes[hpopulation + i];
         const chrome& replaced = expected[hpopulation + i];
         EXPECT_EQ(child.generation, replaced.generation + 1);
         EXPECT_EQ(child.fitness, replaced.fitness);
         EXPECT_EQ(child.anglefit, replaced.anglefit);
         for (int k = 0; k < vertex_count; k += 2)
-            ASSERT_EQ(std::memcmp(&child.genes[k], &chromes[i].genes[k], sizeof(vertex)), 0) << i << " " << k;
+            ASSERT_EQ(std::memcmp(&child.genes[k], &r.chromes[i].genes[k], sizeof(vertex)), 0) << i << " " << k;
     }
 }
 
 TEST_F(Generation, HistoryRecordsRank251)
 {
-    seedrandom(7);
-    randgeneration();
-    const std::vector<chrome> expected = evaluatedandsorted();
-    nextgeneration();
-    EXPECT_EQ(iterations, 1);
-    EXPECT_EQ(gindex, 1);
-    EXPECT_EQ(graph[0][0], expected[250].fitness);
-    EXPECT_EQ(graph[0][1], expected[250].anglefit);
-    EXPECT_EQ(graph[0][2], expected[250].lengthfit);
+    seedrandom(r.random = 7);
+    randgeneration(r);
+    const std::vector<chrome> expected = evaluatedandsorted(r);
+    nextgeneration(r);
+    EXPECT_EQ(r.iterations, 1);
+    EXPECT_EQ(r.gindex, 1);
+    EXPECT_EQ(r.graph[0][0], expected[250].fitness);
+    EXPECT_EQ(r.graph[0][1], expected[250].anglefit);
+    EXPECT_EQ(r.graph[0][2], expected[250].lengthfit);
     EXPECT_NE(expected[250].fitness, expected[0].fitness);
 }
 
 TEST_F(Generation, RingWrapsAfter256Generations)
 {
     for (int g = 0; g < glength; ++g)
-        nextgeneration();
-    EXPECT_EQ(gindex, 0);
-    EXPECT_EQ(iterations, 256);
+        nextgeneration(r);
+    EXPECT_EQ(r.gindex, 0);
+    EXPECT_EQ(r.iterations, 256);
     for (int k = 0; k < glength; ++k) {
-        EXPECT_NEAR(graph[k][1], 1.0, 1e-12);  // the zero start: angle fit 1, fitness half of it
-        EXPECT_EQ(graph[k][0], 0.5 * graph[k][1]);
+        EXPECT_NEAR(r.graph[k][1], 1.0, 1e-12);  // the zero start: angle fit 1, fitness half of it
+        EXPECT_EQ(r.graph[k][0], 0.5 * r.graph[k][1]);
     }
-    graph[0][0] = -1;
-    nextgeneration();
-    EXPECT_EQ(gindex, 1);
-    EXPECT_NE(graph[0][0], -1);
+    r.graph[0][0] = -1;
+    nextgeneration(r);
+    EXPECT_EQ(r.gindex, 1);
+    EXPECT_NE(r.graph[0][0], -1);
 }
 
 TEST_F(Generation, ZeroStartWithBlendOrSwapAndSimpleMutationMovesNothing)
 {
     for (bool swap : {false, true}) {
-        cross = swap;
+        r.settings.cross = swap;
         for (int g = 0; g < 5; ++g)
-            nextgeneration();
-        for (const chrome& c : allchromes())
+            nextgeneration(r);
+        for (const chrome& c : allchromes(r))
             for (const vertex& gene : c.genes)
                 ASSERT_TRUE(gene.x == 0 && gene.y == 0 && gene.z == 0);
     }
-    mutants = false;
-    nextgeneration();
+    r.settings.mutants = false;
+    nextgeneration(r);
     bool moved = false;
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         for (const vertex& gene : c.genes)
             moved = moved || gene.x != 0;
     EXPECT_TRUE(moved);
@@ -106,15 +106,15 @@ TEST_F(Generation, ZeroStartWithBlendOrSwapAndSimpleMutationMovesNothing)
 TEST_F(Generation, SortIsStableAndDescending)
 {
     for (int k = 0; k < population; ++k) {
-        chromes[k].generation = k;
-        chromes[k].fitness = static_cast<double>((k * 7919) % 13);  // many ties
+        r.chromes[k].generation = k;
+        r.chromes[k].fitness = static_cast<double>((k * 7919) % 13);  // many ties
     }
-    std::vector<chrome> expected = snapshot();
+    std::vector<chrome> expected = snapshot(r);
     std::stable_sort(expected.begin(), expected.end(),
                      [](const chrome& a, const chrome& b) { return a.fitness > b.fitness; });
-    sortpopulation();
+    sortpopulation(r);
     for (int k = 0; k < population; ++k)
-        ASSERT_EQ(chromes[k].generation, expected[k].generation) << k;
+        ASSERT_EQ(r.chromes[k].generation, expected[k].generation) << k;
 }
 
 // A NaN fitness goes after every number, NaNs in their present order, as do ties.
@@ -122,19 +122,19 @@ TEST_F(Generation, SortPutsNaNFitnessLast)
 {
     const double nan = std::nan("");
     for (int k = 0; k < population; ++k) {
-        chromes[k].generation = k;
-        chromes[k].fitness = k % 3 == 0 ? nan : static_cast<double>((k * 7919) % 13);
+        r.chromes[k].generation = k;
+        r.chromes[k].fitness = k % 3 == 0 ? nan : static_cast<double>((k * 7919) % 13);
     }
-    chromes[1].fitness = -1e300;
-    chromes[population - 1].fitness = 20;  // the best record starts last, behind many NaNs
-    std::vector<chrome> expected = snapshot();
+    r.chromes[1].fitness = -1e300;
+    r.chromes[population - 1].fitness = 20;  // the best record starts last, behind many NaNs
+    std::vector<chrome> expected = snapshot(r);
     std::stable_sort(expected.begin(), expected.end(), [](const chrome& a, const chrome& b) {
         return a.fitness > b.fitness || (!std::isnan(a.fitness) && std::isnan(b.fitness));
     });
-    sortpopulation();
-    EXPECT_EQ(chromes[0].fitness, 20);
+    sortpopulation(r);
+    EXPECT_EQ(r.chromes[0].fitness, 20);
     for (int k = 0; k < population; ++k)
-        ASSERT_EQ(chromes[k].generation, expected[k].generation) << k;
+        ASSERT_EQ(r.chromes[k].generation, expected[k].generation) << k;
 }
 
 TEST_F(Generation, CompareOrdersFittestFirst)
@@ -155,26 +155,27 @@ TEST_F(Generation, CompareOrdersFittestFirst)
 // Runs generations with settings changed on the way, as keys would change them.
 std::vector<chrome> evolve(int threads, bool fullevaluation)
 {
-    restart(4242);
-    setevalthreads(threads);
-    randgeneration();
+    run r;
+    restart(r, 4242);
+    resizeteam(*r.crew, threads);
+    randgeneration(r);
     for (int g = 0; g < 60; ++g) {
         if (g == 20)
-            length += lengthstep;
+            r.settings.length += lengthstep;
         if (g == 30)
-            mutants = false;
+            r.settings.mutants = false;
         if (g == 40) {
-            factor_angle -= factorstep;
-            factor_length += factorstep;
+            r.settings.factor_angle -= factorstep;
+            r.settings.factor_length += factorstep;
         }
         if (g == 50)
-            cross = true;
+            r.settings.cross = true;
         if (fullevaluation)
-            invalidatefits();
-        nextgeneration();
+            invalidatefits(r);
+        nextgeneration(r);
     }
-    std::vector<chrome> result = snapshot();
-    setevalthreads(1);
+    std::vector<chrome> result = snapshot(r);
+    resizeteam(*r.crew, 1);
     return result;
 }
 
@@ -189,14 +190,14 @@ TEST_F(Generation, SameSeedSameResultAtAnyThreadCountWithOrWithoutReuse)
 
 TEST_F(Generation, SurvivorsCarryExactlyTheValuesOfAFullEvaluation)
 {
-    seedrandom(11);
-    randgeneration();
+    seedrandom(r.random = 11);
+    randgeneration(r);
     for (int g = 0; g < 30; ++g)
-        nextgeneration();
-    const std::vector<chrome> kept = snapshot();
-    evalgeneration();
+        nextgeneration(r);
+    const std::vector<chrome> kept = snapshot(r);
+    evalgeneration(r);
     for (int i = 0; i < hpopulation; ++i)
-        ASSERT_TRUE(samerecord(chromes[i], kept[i])) << i;
+        ASSERT_TRUE(samerecord(r.chromes[i], kept[i])) << i;
 }
 
 }  // namespace

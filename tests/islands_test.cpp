@@ -20,13 +20,13 @@ namespace {
 
 class MigrationTest : public EngineTest {};
 
-std::vector<chrome> rankedpopulation(std::uint32_t seed)
+std::vector<chrome> rankedpopulation(std::uint32_t seed, run& r)
 {
-    resetengine();
-    seedrandom(seed);
-    randgeneration();
-    rankpopulation();
-    return std::vector<chrome>(chromes, chromes + population);
+    resetengine(r);
+    seedrandom(r.random = seed);
+    randgeneration(r);
+    rankpopulation(r);
+    return std::vector<chrome>(r.chromes, r.chromes + population);
 }
 
 bool samegenes(const chrome& a, const chrome& b)
@@ -37,13 +37,13 @@ bool samegenes(const chrome& a, const chrome& b)
 TEST_F(MigrationTest, ArrivalsReplaceTheWorstAndAreRankedAmongTheRest)
 {
     constexpr int count = 5;
-    const std::vector<chrome> sender = rankedpopulation(1);
-    const std::vector<chrome> receiver = rankedpopulation(2);
+    const std::vector<chrome> sender = rankedpopulation(1, r);
+    const std::vector<chrome> receiver = rankedpopulation(2, r);
     // The sender's best would rank low on the receiver: they must still displace its worst.
     std::vector<chrome> arrivals(sender.begin(), sender.begin() + count);
     for (chrome& c : arrivals)
         c.fitness = -1.0;  // a stale value the receiver must not trust
-    takemigrants(arrivals.data(), count);
+    takemigrants(r, arrivals.data(), count);
 
     std::vector<double> expected;
     for (int k = 0; k < population - count; ++k)
@@ -52,12 +52,12 @@ TEST_F(MigrationTest, ArrivalsReplaceTheWorstAndAreRankedAmongTheRest)
         expected.push_back(sender[k].fitness);
     std::sort(expected.rbegin(), expected.rend());
     for (int k = 0; k < population; ++k)
-        ASSERT_EQ(chromes[k].fitness, expected[k]) << "slot " << k;
+        ASSERT_EQ(r.chromes[k].fitness, expected[k]) << "slot " << k;
     for (int k = 0; k < count; ++k) {
         EXPECT_TRUE(
-            std::any_of(chromes, chromes + population, [&](const chrome& c) { return samegenes(c, sender[k]); }))
+            std::any_of(r.chromes, r.chromes + population, [&](const chrome& c) { return samegenes(c, sender[k]); }))
             << "arrival " << k;
-        EXPECT_FALSE(std::any_of(chromes, chromes + population,
+        EXPECT_FALSE(std::any_of(r.chromes, r.chromes + population,
                                  [&](const chrome& c) { return samegenes(c, receiver[population - 1 - k]); }))
             << "worst record " << k << " kept";
     }
@@ -77,9 +77,9 @@ TEST(IslandSeed, IslandZeroKeepsTheSeedAndNoTwoIslandsShareOne)
 TEST_F(MigrationTest, EmigrantsAreTheBestOrDrawnRepeatably)
 {
     constexpr int count = 50;
-    const std::vector<chrome> ranked = rankedpopulation(3);
+    const std::vector<chrome> ranked = rankedpopulation(3, r);
     chrome leaving[count];
-    chooseemigrants(migratepolicy::best, count, 7, 1, 4, leaving);
+    chooseemigrants(r, migratepolicy::best, count, 7, 1, 4, leaving);
     for (int k = 0; k < count; ++k)
         EXPECT_TRUE(samegenes(leaving[k], ranked[k])) << k;
 
@@ -87,11 +87,11 @@ TEST_F(MigrationTest, EmigrantsAreTheBestOrDrawnRepeatably)
     // same seed, island and migration and others when any of them changes.
     const auto drawn = [&](std::uint32_t seed, int island, long long round) {
         chrome out[count];
-        chooseemigrants(migratepolicy::random, count, seed, island, round, out);
+        chooseemigrants(r, migratepolicy::random, count, seed, island, round, out);
         std::vector<int> ranks;
         for (const chrome& c : out)
             ranks.push_back(static_cast<int>(
-                std::find_if(ranked.begin(), ranked.end(), [&](const chrome& r) { return samegenes(r, c); }) -
+                std::find_if(ranked.begin(), ranked.end(), [&](const chrome& e) { return samegenes(e, c); }) -
                 ranked.begin()));
         return ranks;
     };

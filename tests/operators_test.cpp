@@ -77,11 +77,11 @@ TEST_F(Operators, OperatorsNeverWriteFitValuesOrParents)
     child.anglefit = 0.25;
     child.lengthfit = 0.125;
     child.fitness = 0.0625;
-    mutation = 50;
+    r.settings.mutation = 50;
     crosschrome(first, second, child);
     blendchrome(first, second, child);
-    mutatechrome(first, child);
-    mutatechrome2(first, child);
+    mutatechrome(first, child, r.settings);
+    mutatechrome2(first, child, r.settings);
     EXPECT_EQ(child.generation, 4);
     EXPECT_EQ(child.anglefit, 0.25);
     EXPECT_EQ(child.lengthfit, 0.125);
@@ -94,7 +94,7 @@ TEST_F(Operators, SimpleMutationOfAParentWithoutLengthFitCopiesIt)
 {
     chrome parent = randomrecord(4), child{};
     parent.lengthfit = 0.0;
-    mutatechrome(parent, child);
+    mutatechrome(parent, child, r.settings);
     EXPECT_TRUE(samegenes(child, parent));
 }
 
@@ -102,13 +102,13 @@ TEST_F(Operators, SimpleMutationAtTheEndsOfRnd)
 {
     chrome parent = randomrecord(4);
     parent.lengthfit = 0.75;
-    const double reach = length * 0.75;
+    const double reach = r.settings.length * 0.75;
     for (int draw : {0, 32767}) {
         chrome child{};
-        seedrandom(seedfordraw(draw));
-        mutatechrome(parent, child);
+        seedrandom(r.random = seedfordraw(draw));
+        mutatechrome(parent, child, r.settings);
         // Only the first coordinate is steered to the end of the range.
-        const double s = ((draw / 32767.0) - 0.5) * length * 0.75;
+        const double s = ((draw / 32767.0) - 0.5) * r.settings.length * 0.75;
         EXPECT_EQ(child.genes[0].x, (s + s) + parent.genes[0].x);
         EXPECT_NEAR(child.genes[0].x - parent.genes[0].x, draw ? reach : -reach, 1e-15);
     }
@@ -118,16 +118,16 @@ TEST_F(Operators, SimpleMutationDraws174TimesInGeneOrder)
 {
     chrome parent = randomrecord(4), child{};
     parent.lengthfit = 1.0;
-    seedrandom(77);
+    seedrandom(r.random = 77);
     double expected[3 * vertex_count];
     for (double& r : expected)
         r = rnd();
     const int next = randint();
-    seedrandom(77);
-    mutatechrome(parent, child);
+    seedrandom(r.random = 77);
+    mutatechrome(parent, child, r.settings);
     EXPECT_EQ(randint(), next);
     for (int k = 0; k < vertex_count; ++k) {
-        const double s = (expected[3 * k + 1] - 0.5) * length * 1.0;
+        const double s = (expected[3 * k + 1] - 0.5) * r.settings.length * 1.0;
         EXPECT_EQ(child.genes[k].y, (s + s) + parent.genes[k].y) << k;
     }
 }
@@ -137,27 +137,27 @@ TEST_F(Operators, DepthMutationAtZeroAndHundredPercent)
     chrome parent = randomrecord(5);
     const chrome start = randomrecord(6);
 
-    mutation = 0;
+    r.settings.mutation = 0;
     chrome child = start;
-    seedrandom(9);
-    mutatechrome2(parent, child);
+    seedrandom(r.random = 9);
+    mutatechrome2(parent, child, r.settings);
     EXPECT_TRUE(samegenes(child, start));
     EXPECT_EQ(child.generation, start.generation + 1);
 
-    mutation = 100;
+    r.settings.mutation = 100;
     child = start;
-    seedrandom(9);
-    mutatechrome2(parent, child);
-    seedrandom(9);
+    seedrandom(r.random = 9);
+    mutatechrome2(parent, child, r.settings);
+    seedrandom(r.random = 9);
     for (int k = 0; k < vertex_count; ++k) {
         randint();
-        const double x = (rnd() - 0.5) * length * 3.0;
-        const double y = (rnd() - 0.5) * length * 3.0;
-        const double z = (rnd() - 0.5) * length * 3.0;
+        const double x = (rnd() - 0.5) * r.settings.length * 3.0;
+        const double y = (rnd() - 0.5) * r.settings.length * 3.0;
+        const double z = (rnd() - 0.5) * r.settings.length * 3.0;
         EXPECT_EQ(child.genes[k].x, x);
         EXPECT_EQ(child.genes[k].y, y);
         EXPECT_EQ(child.genes[k].z, z);
-        EXPECT_LE(std::abs(x), 1.5 * length);
+        EXPECT_LE(std::abs(x), 1.5 * r.settings.length);
     }
 }
 
@@ -165,14 +165,14 @@ TEST_F(Operators, DepthMutationKeepsUnchosenGenesOfTheChild)
 {
     chrome parent = randomrecord(5);
     const chrome start = randomrecord(6);
-    mutation = 40;
+    r.settings.mutation = 40;
     chrome child = start;
-    seedrandom(21);
-    mutatechrome2(parent, child);
-    seedrandom(21);
+    seedrandom(r.random = 21);
+    mutatechrome2(parent, child, r.settings);
+    seedrandom(r.random = 21);
     int chosen = 0;
     for (int k = 0; k < vertex_count; ++k) {
-        if (randint() % 100 < mutation) {
+        if (randint() % 100 < r.settings.mutation) {
             ++chosen;
             rnd(), rnd(), rnd();
             EXPECT_NE(std::memcmp(&child.genes[k], &start.genes[k], sizeof(vertex)), 0) << k;
@@ -188,24 +188,24 @@ TEST_F(Operators, ZeroAndNegativeLength)
 {
     chrome parent = randomrecord(5);
     parent.lengthfit = 1.0;
-    length = 0.0;
+    r.settings.length = 0.0;
     chrome child{};
-    mutatechrome(parent, child);
+    mutatechrome(parent, child, r.settings);
     EXPECT_TRUE(samegenes(child, parent));
-    mutation = 100;
+    r.settings.mutation = 100;
     child = randomrecord(6);
-    mutatechrome2(parent, child);
+    mutatechrome2(parent, child, r.settings);
     for (const vertex& g : child.genes)
         EXPECT_TRUE(g.x == 0.0 && g.y == 0.0 && g.z == 0.0);
 
     // A negative offset draws from the same range, mirrored.
     chrome positive{}, negative{};
-    length = 0.1;
-    seedrandom(31);
-    mutatechrome2(parent, positive);
-    length = -0.1;
-    seedrandom(31);
-    mutatechrome2(parent, negative);
+    r.settings.length = 0.1;
+    seedrandom(r.random = 31);
+    mutatechrome2(parent, positive, r.settings);
+    r.settings.length = -0.1;
+    seedrandom(r.random = 31);
+    mutatechrome2(parent, negative, r.settings);
     for (int k = 0; k < vertex_count; ++k) {
         EXPECT_EQ(negative.genes[k].x, -positive.genes[k].x);
         EXPECT_EQ(negative.genes[k].z, -positive.genes[k].z);

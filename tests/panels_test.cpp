@@ -19,11 +19,11 @@
 
 namespace {
 
-std::vector<drawnline> recordpanels()
+std::vector<drawnline> recordpanels(const run& r)
 {
-    return recordlines([] {
-        drawinstructions();
-        drawpanels();
+    return recordlines([&r] {
+        drawinstructions(r.settings);
+        drawpanels(r);
     });
 }
 
@@ -132,35 +132,35 @@ class PanelLines : public ViewerGL, public testing::WithParamInterface<keycase> 
 
 TEST_P(PanelLines, AreTheExpectedTextsAtTheirPositions)
 {
-    presskeys(GetParam().keys);
-    EXPECT_EQ(recordpanels(), expectedlines(GetParam()));
+    presskeys(r, GetParam().keys);
+    EXPECT_EQ(recordpanels(r), expectedlines(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PanelLines, testing::ValuesIn(keycases));
 
 TEST_F(ViewerGL, FitValuesAreShownTimesAHundredWithEightDecimals)
 {
-    chromes[0].fitness = 0.5;
-    chromes[0].anglefit = 1.0;
-    chromes[0].lengthfit = 0.123456789;
-    chromes[0].generation = 2147483647;
-    chromes[999].fitness = 1.0 / 3.0;
-    const std::vector<drawnline> lines = recordpanels();
+    r.chromes[0].fitness = 0.5;
+    r.chromes[0].anglefit = 1.0;
+    r.chromes[0].lengthfit = 0.123456789;
+    r.chromes[0].generation = 2147483647;
+    r.chromes[999].fitness = 1.0 / 3.0;
+    const std::vector<drawnline> lines = recordpanels(r);
     ASSERT_EQ(lines.size(), 29u);
     EXPECT_EQ(lines[10].text, "generation:    2147483647");
     EXPECT_EQ(lines[11].text, "fitness:       50.00000000");
     EXPECT_EQ(lines[12].text, "angle fit:     100.00000000");
     EXPECT_EQ(lines[13].text, "length fit:    12.34567890");
     EXPECT_EQ(lines[23].text, "fitness:       33.33333333");
-    EXPECT_EQ(chromes[0].fitness, 0.5) << "the shown value is scaled, the stored one is not";
+    EXPECT_EQ(r.chromes[0].fitness, 0.5) << "the shown value is scaled, the stored one is not";
 }
 
 TEST_F(ViewerGL, RightColumnFollowsTheScreenWidthWhileTheInstructionsStay)
 {
-    presskeys("6");
+    presskeys(r, "6");
     const screenrect saved = screen;
     screen.right = 1280;
-    const std::vector<drawnline> lines = recordpanels();
+    const std::vector<drawnline> lines = recordpanels(r);
     screen = saved;
     ASSERT_EQ(lines.size(), 28u + 29u);
     EXPECT_EQ(lines.front().x, 30);
@@ -170,7 +170,7 @@ TEST_F(ViewerGL, RightColumnFollowsTheScreenWidthWhileTheInstructionsStay)
 // Pixel probes on the frame as drawn: lines without descenders stand on row y + 32.
 TEST_F(ViewerGL, RightColumnInkStandsOnTheBaselineRowsFromColumn824)
 {
-    drawoverlay();
+    drawoverlay(r);
     const frameimage image = readframe();
     const int right = 1023;
     // "iterations:    0" at y = 20, "offset:        0.100" at y = 35, "december 2026" at y = 440.
@@ -190,19 +190,19 @@ TEST_F(ViewerGL, RightColumnInkStandsOnTheBaselineRowsFromColumn824)
 TEST_F(ViewerGL, InstructionListAppearsAndVanishesWithKey6)
 {
     const box left = {0, 0, 400, 460};
-    drawoverlay();
+    drawoverlay(r);
     EXPECT_EQ(readframe().lowestink(left), -1);
 
-    presskeys("6");
-    drawoverlay();
+    presskeys(r, "6");
+    drawoverlay(r);
     const frameimage shown = readframe();
     EXPECT_GT(shown.count(left, isblack), 1500);
     EXPECT_EQ(shown.leftmostink(left), 29);
     // "t - evolve" at y = 200 has no descender.
     EXPECT_EQ(shown.lowestink({0, 218, 400, 234}), 232);
 
-    presskeys("6");
-    drawoverlay();
+    presskeys(r, "6");
+    drawoverlay(r);
     EXPECT_EQ(readframe().lowestink(left), -1);
 }
 

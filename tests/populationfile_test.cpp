@@ -16,25 +16,25 @@ namespace {
 class PopulationFile : public EngineTest {};
 
 // A state worth keeping: bred a little, then odd values where a text format would lose them.
-void breedoddstate()
+void breedoddstate(run& r)
 {
-    seedrandom(77);
-    randgeneration();
+    seedrandom(r.random = 77);
+    randgeneration(r);
     for (int n = 0; n < 5; ++n)
-        nextgeneration();
-    chromes[3].fitness = std::numeric_limits<double>::quiet_NaN();
-    chromes[4].anglefit = -std::numeric_limits<double>::infinity();
-    chromes[5].genes[7].y = -0.0;
-    chromes[6].genes[57].z = std::numeric_limits<double>::denorm_min();
-    chromes[999].generation = -7;
-    graph[9][1] = std::numeric_limits<double>::infinity();
-    length = 0.1 + 1e-17;
-    factor_angle = 0.3;
-    factor_length = 0.70000000000000007;
-    mutation = 55;
-    cross = true;
-    rotz = -123.456;
-    rendermode = 7;
+        nextgeneration(r);
+    r.chromes[3].fitness = std::numeric_limits<double>::quiet_NaN();
+    r.chromes[4].anglefit = -std::numeric_limits<double>::infinity();
+    r.chromes[5].genes[7].y = -0.0;
+    r.chromes[6].genes[57].z = std::numeric_limits<double>::denorm_min();
+    r.chromes[999].generation = -7;
+    r.graph[9][1] = std::numeric_limits<double>::infinity();
+    r.settings.length = 0.1 + 1e-17;
+    r.settings.factor_angle = 0.3;
+    r.settings.factor_length = 0.70000000000000007;
+    r.settings.mutation = 55;
+    r.settings.cross = true;
+    r.settings.rotz = -123.456;
+    r.settings.rendermode = 7;
 }
 
 struct snapshot {
@@ -46,20 +46,20 @@ struct snapshot {
     bool cross;
 };
 
-void take(snapshot& s)
+void take(snapshot& s, run& r)
 {
-    std::memcpy(s.records, chromes, sizeof s.records);
-    std::memcpy(s.history, graph, sizeof graph);
-    s.gindex = gindex;
-    s.iterations = iterations;
-    s.mutation = mutation;
-    s.rendermode = rendermode;
-    s.random = randomstate();
-    s.length = length;
-    s.factor_angle = factor_angle;
-    s.factor_length = factor_length;
-    s.rotz = rotz;
-    s.cross = cross;
+    std::memcpy(s.records, r.chromes, sizeof s.records);
+    std::memcpy(s.history, r.graph, sizeof r.graph);
+    s.gindex = r.gindex;
+    s.iterations = r.iterations;
+    s.mutation = r.settings.mutation;
+    s.rendermode = r.settings.rendermode;
+    s.random = r.random;
+    s.length = r.settings.length;
+    s.factor_angle = r.settings.factor_angle;
+    s.factor_length = r.settings.factor_length;
+    s.rotz = r.settings.rotz;
+    s.cross = r.settings.cross;
 }
 
 bool samebits(double a, double b)
@@ -69,18 +69,18 @@ bool samebits(double a, double b)
 
 TEST_F(PopulationFile, RoundTripIsBitForBit)
 {
-    breedoddstate();
+    breedoddstate(r);
     static snapshot before, after;
-    take(before);
-    const std::string text = populationtext(4242);
+    take(before, r);
+    const std::string text = populationtext(r, 4242);
 
-    restart(1);
+    restart(r, 1);
     savedrun run;
     std::string why;
     ASSERT_TRUE(parsepopulation(text, run, why)) << why;
     EXPECT_EQ(run.seed, 4242u);
-    applypopulation(run);
-    take(after);
+    applypopulation(run, r);
+    take(after, r);
 
     EXPECT_EQ(std::memcmp(before.records, after.records, sizeof before.records), 0);
     EXPECT_EQ(std::memcmp(before.history, after.history, sizeof before.history), 0);
@@ -94,31 +94,31 @@ TEST_F(PopulationFile, RoundTripIsBitForBit)
     EXPECT_TRUE(samebits(after.factor_angle, before.factor_angle));
     EXPECT_TRUE(samebits(after.factor_length, before.factor_length));
     EXPECT_TRUE(samebits(after.rotz, before.rotz));
-    EXPECT_TRUE(std::isnan(chromes[3].fitness));
-    EXPECT_TRUE(std::signbit(chromes[5].genes[7].y));
-    EXPECT_EQ(populationtext(4242), text);
+    EXPECT_TRUE(std::isnan(r.chromes[3].fitness));
+    EXPECT_TRUE(std::signbit(r.chromes[5].genes[7].y));
+    EXPECT_EQ(populationtext(r, 4242), text);
 }
 
 TEST_F(PopulationFile, LoadedRunGoesOnAsTheUnbrokenOne)
 {
-    seedrandom(5);
-    randgeneration();
+    seedrandom(r.random = 5);
+    randgeneration(r);
     for (int n = 0; n < 20; ++n)
-        nextgeneration();
-    const std::string text = populationtext(5);
+        nextgeneration(r);
+    const std::string text = populationtext(r, 5);
     for (int n = 0; n < 30; ++n)
-        nextgeneration();
+        nextgeneration(r);
     static snapshot unbroken, resumed;
-    take(unbroken);
+    take(unbroken, r);
 
-    resetengine();
+    resetengine(r);
     savedrun run;
     std::string why;
     ASSERT_TRUE(parsepopulation(text, run, why)) << why;
-    applypopulation(run);
+    applypopulation(run, r);
     for (int n = 0; n < 30; ++n)
-        nextgeneration();
-    take(resumed);
+        nextgeneration(r);
+    take(resumed, r);
     EXPECT_EQ(std::memcmp(unbroken.records, resumed.records, sizeof unbroken.records), 0);
     EXPECT_EQ(std::memcmp(unbroken.history, resumed.history, sizeof unbroken.history), 0);
     EXPECT_EQ(resumed.iterations, 50);
@@ -142,8 +142,8 @@ std::string withoutfirst(std::string text, const std::string& key)
 
 TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
 {
-    breedoddstate();
-    const std::string good = populationtext(9);
+    breedoddstate(r);
+    const std::string good = populationtext(r, 9);
     const std::string firstgene = "\"genes\":[\"";
     const struct {
         const char* name;
@@ -198,7 +198,7 @@ std::string withwhole(const std::string& text, const std::string& key, long long
 // and the first one out is refused.
 TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
 {
-    const std::string good = populationtext(3);
+    const std::string good = populationtext(r, 3);
     const struct {
         const char* key;
         long long value;

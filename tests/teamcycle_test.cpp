@@ -60,42 +60,43 @@ struct enginestate {
     bool sawnan;
 };
 
-bool anynan()
+bool anynan(const run& r)
 {
-    for (const chrome& r : allchromes())
-        if (std::isnan(r.fitness))
+    for (const chrome& c : allchromes(r))
+        if (std::isnan(c.fitness))
             return true;
     return false;
 }
 
 enginestate evolve(const cyclecase& c, int threads)
 {
-    restart(97);
-    setevalthreads(threads);
-    cross = c.swap;
-    mutants = c.simple;
-    mutation = c.mutation;
-    length = c.offset;
+    run r;
+    restart(r, 97);
+    resizeteam(*r.crew, threads);
+    r.settings.cross = c.swap;
+    r.settings.mutants = c.simple;
+    r.settings.mutation = c.mutation;
+    r.settings.length = c.offset;
     if (c.randomize)
-        randgeneration();
+        randgeneration(r);
     const int generations = c.generations < mostgenerations ? c.generations : mostgenerations;
     bool sawnan = false;
     for (int g = 0; g < generations; ++g) {
         if (g == c.changeat) {
-            length += lengthstep;
-            factor_angle -= factorstep;
-            factor_length += factorstep;
+            r.settings.length += lengthstep;
+            r.settings.factor_angle -= factorstep;
+            r.settings.factor_length += factorstep;
         }
-        nextgeneration();
-        sawnan = sawnan || anynan();
+        nextgeneration(r);
+        sawnan = sawnan || anynan(r);
     }
-    enginestate s{{chromes, chromes + population},
-                  {&graph[0][0], &graph[0][0] + 3 * glength},
-                  gindex,
-                  iterations,
-                  randomstate(),
+    enginestate s{{r.chromes, r.chromes + population},
+                  {&r.graph[0][0], &r.graph[0][0] + 3 * glength},
+                  r.gindex,
+                  r.iterations,
+                  r.random,
                   sawnan};
-    setevalthreads(1);
+    resizeteam(*r.crew, 1);
     return s;
 }
 

@@ -27,10 +27,10 @@ TEST_F(ViewerFrame, EndFrameRunsTheGenerationsAskedForOnlyWhileEvolutionIsOn)
     };
     const framecase cases[] = {{true, 1, 1}, {true, 7, 7}, {false, 7, 0}, {false, 1, 0}};
     for (const framecase& c : cases) {
-        resetengine();
-        animation = c.animation;
-        endframe(c.generations);
-        EXPECT_EQ(iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
+        resetengine(r);
+        r.settings.animation = c.animation;
+        endframe(r, c.generations);
+        EXPECT_EQ(r.iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
     }
 }
 
@@ -38,32 +38,32 @@ TEST_F(ViewerFrame, EndFrameRunsTheGenerationsAskedForOnlyWhileEvolutionIsOn)
 // generations from the same start, on the team the program uses for it.
 TEST_F(ViewerFrame, EndFrameStopsInTimeAndBreedsAsSingleGenerationsDo)
 {
-    const auto start = [] {
-        restart(77);
-        randgeneration();
+    const auto start = [this] {
+        restart(r, 77);
+        randgeneration(r);
     };
     start();
     startteam(defaultteam(), autoteam);
-    animation = true;
-    endframe(100000);
-    endframe(100000);
-    const int ran = iterations;
-    std::vector<chrome> timed(chromes, chromes + population);
-    std::vector<double> history(&graph[0][0], &graph[0][0] + glength * 3);
+    r.settings.animation = true;
+    endframe(r, 100000);
+    endframe(r, 100000);
+    const int ran = r.iterations;
+    std::vector<chrome> timed(r.chromes, r.chromes + population);
+    std::vector<double> history(&r.graph[0][0], &r.graph[0][0] + glength * 3);
 
     startteam(defaultteam(), 1);
     start();
     for (int i = 0; i < ran; ++i)
-        nextgeneration();
-    animation = false;
+        nextgeneration(r);
+    r.settings.animation = false;
 
     EXPECT_GE(ran, 2);
     EXPECT_LT(ran, 2 * 100000);
-    EXPECT_EQ(iterations, ran);
-    EXPECT_EQ(std::vector<double>(&graph[0][0], &graph[0][0] + glength * 3), history);
+    EXPECT_EQ(r.iterations, ran);
+    EXPECT_EQ(std::vector<double>(&r.graph[0][0], &r.graph[0][0] + glength * 3), history);
     for (int k = 0; k < population; ++k) {
-        ASSERT_EQ(chromes[k].fitness, timed[k].fitness) << "record " << k << " after " << ran << " generations";
-        ASSERT_EQ(std::memcmp(chromes[k].genes, timed[k].genes, sizeof timed[k].genes), 0) << "record " << k;
+        ASSERT_EQ(r.chromes[k].fitness, timed[k].fitness) << "record " << k << " after " << ran << " generations";
+        ASSERT_EQ(std::memcmp(r.chromes[k].genes, timed[k].genes, sizeof timed[k].genes), 0) << "record " << k;
     }
 }
 

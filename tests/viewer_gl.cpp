@@ -9,6 +9,7 @@
 
 #include "engine/fitness.h"
 #include "engine/restart.h"
+#include "runtime/team.h"
 #include "viewer/diagram.h"
 #include "viewer/glcontext.h"
 #include "viewer/keys.h"
@@ -47,8 +48,8 @@ const ::testing::Environment* const window = ::testing::AddGlobalTestEnvironment
 
 void ViewerGL::SetUp()
 {
-    restart(12345);
-    setevalthreads(1);
+    restart(r, 12345);
+    resizeteam(*r.crew, 1);
     setupglstate();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     windowmessage leftover;
@@ -56,19 +57,19 @@ void ViewerGL::SetUp()
     }
 }
 
-void drawoverlay()
+void drawoverlay(run& r)
 {
     glClearColor(1, 1, 1, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    movelight();
-    drawinstructions();
-    drawpanels();
-    drawdiagram();
+    movelight(r.settings.rotz);
+    drawinstructions(r.settings);
+    drawpanels(r);
+    drawdiagram(r);
     glFinish();
 }
 
-void presskeys(const std::string& keys)
+void presskeys(run& r, const std::string& keys)
 {
     for (char key : keys)
-        WndProc({messagekind::keydown, key});
+        WndProc(r, {messagekind::keydown, key});
 }

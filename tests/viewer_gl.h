@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/run.h"
+
 #include <string>
 
 #include "viewer/opengl.h"
 
 class ViewerGL : public ::testing::Test {
 protected:
+    run r;
     void SetUp() override;
 };
 
 // The frame's steps up to the scene: white clear, light 1, instructions, panels, diagram.
-void drawoverlay();
+void drawoverlay(run& r);
 
 // Sends each character of keys to the key handler as a key-down message.
-void presskeys(const std::string& keys);
+void presskeys(run& r, const std::string& keys);

@@ -121,8 +121,8 @@ TEST_F(ViewerState, MoveLightFollowsRotz)
         {-90.0, {-25.0f, -0.0023163f, 0.0f, 0.1f}},
     };
     for (const lightcase& c : cases) {
-        rotz = c.rotz;
-        movelight();
+        r.settings.rotz = c.rotz;
+        movelight(r.settings.rotz);
         std::array<GLfloat, 4> eye = c.position;
         eye[2] = -20.0f * 0.1f;
         expectvaluesnear(lightvalue(GL_LIGHT1, GL_POSITION), eye, 2e-5);
@@ -135,16 +135,16 @@ TEST_F(ViewerScene, LeavesTheMatrixAloneBlendingOffAndTurnsByAnistep)
 {
     const matrix before = currentmatrix(GL_MODELVIEW_MATRIX);
     glEnable(GL_BLEND);
-    drawscene();
+    drawscene(r);
     EXPECT_EQ(currentmatrix(GL_MODELVIEW_MATRIX), before);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(rotz, 0.0 + anistep);
-    drawscene();
-    EXPECT_EQ(rotz, 0.0 + anistep + anistep);
+    EXPECT_EQ(r.settings.rotz, 0.0 + anistep);
+    drawscene(r);
+    EXPECT_EQ(r.settings.rotz, 0.0 + anistep + anistep);
 
-    rotation = false;
-    drawscene();
-    EXPECT_EQ(rotz, 0.0 + anistep + anistep);
+    r.settings.rotation = false;
+    drawscene(r);
+    EXPECT_EQ(r.settings.rotz, 0.0 + anistep + anistep);
 }
 
 // What feedback mode reports of one drawscene, with lighting off so that every primitive
@@ -160,13 +160,13 @@ bool samecolour(const GLfloat* c, float r, float g, float b, float a)
            std::fabs(c[3] - a) < 1e-3f;
 }
 
-primitivecount countscene()
+primitivecount countscene(run& r)
 {
     static std::vector<GLfloat> feedback(1 << 20);
     glDisable(GL_LIGHTING);
     glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR, feedback.data());
     glRenderMode(GL_FEEDBACK);
-    drawscene();
+    drawscene(r);
     const GLint used = glRenderMode(GL_RENDER);
     glEnable(GL_LIGHTING);
     EXPECT_GT(used, 0) << "feedback buffer overflow";
@@ -238,15 +238,15 @@ TEST_F(ViewerScene, DrawsTheLayersItsFlagsSelect)
          {0, 0, 0, contextgrey, glass_index_count, 0, 0, 0, 0}},
     };
     // Small enough that nothing reaches the clipping planes, so every primitive is reported.
-    zoomfactor = 1.0;
-    rotation = false;
+    r.settings.zoomfactor = 1.0;
+    r.settings.rotation = false;
     for (const layercase& c : cases) {
-        srcshape = c.srcshape;
-        trgshape = c.trgshape;
-        evoshape = c.evoshape;
-        hints = c.hints;
-        normalz = c.normalz;
-        const primitivecount n = countscene();
+        r.settings.srcshape = c.srcshape;
+        r.settings.trgshape = c.trgshape;
+        r.settings.evoshape = c.evoshape;
+        r.settings.hints = c.hints;
+        r.settings.normalz = c.normalz;
+        const primitivecount n = countscene(r);
         EXPECT_EQ(n.source, c.expected.source) << c.name;
         EXPECT_EQ(n.target, c.expected.target) << c.name;
         EXPECT_EQ(n.bestfit, c.expected.bestfit) << c.name;
@@ -265,7 +265,7 @@ TEST_F(ViewerScene, ACollapsedBestFitFaceDrawsNoHint)
     // of every face that shares two of those corners with it.
     const indexface& f = indices[0];
     for (int corner : {f.a, f.b, f.c})
-        vector_make(vertices[corner], vertices[f.a], chromes[0].genes[corner]);
+        vector_make(vertices[corner], vertices[f.a], r.chromes[0].genes[corner]);
     int collapsed = 0;
     for (const indexface& face : indices) {
         int shared = 0;
@@ -274,9 +274,9 @@ TEST_F(ViewerScene, ACollapsedBestFitFaceDrawsNoHint)
         collapsed += shared >= 2;
     }
     ASSERT_GE(collapsed, 1);
-    zoomfactor = 1.0;
-    rotation = false;
-    const primitivecount n = countscene();
+    r.settings.zoomfactor = 1.0;
+    r.settings.rotation = false;
+    const primitivecount n = countscene(r);
     EXPECT_EQ(n.bluelines, index_count - collapsed);
     EXPECT_EQ(n.otherlines, 0);
 }

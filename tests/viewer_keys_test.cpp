@@ -71,18 +71,18 @@ bool fileexists(const char* path)
     return file != nullptr;
 }
 
-keystate capture()
+keystate capture(const run& r)
 {
     keystate s{};
-    static_cast<settingvalues&>(s) = settings;
+    static_cast<settingvalues&>(s) = r.settings;
     s.blend = glIsEnabled(GL_BLEND);
     s.lighting = glIsEnabled(GL_LIGHTING);
     s.light0 = glIsEnabled(GL_LIGHT0);
     s.light1 = glIsEnabled(GL_LIGHT1);
     glGetIntegerv(GL_POLYGON_MODE, s.polygonmode);
-    s.iterations = iterations;
-    s.bred = chromes[500].generation != 0;
-    const vertex& gene = chromes[0].genes[0];
+    s.iterations = r.iterations;
+    s.bred = r.chromes[500].generation != 0;
+    const vertex& gene = r.chromes[0].genes[0];
     s.randomized = gene.x != 0.0 || gene.y != 0.0 || gene.z != 0.0;
     s.dumped = fileexists(dumppath);
     windowmessage message;
@@ -243,11 +243,11 @@ TEST_P(KeyTable, ChangesExactlyWhatTheTableSays)
 {
     // The state after the first frame, which leaves blending off.
     glDisable(GL_BLEND);
-    keystate expected = capture();
+    keystate expected = capture(r);
     GetParam().expect(expected);
     for (const windowmessage& message : GetParam().messages)
-        EXPECT_EQ(WndProc(message), 0);
-    EXPECT_EQ(capture(), expected);
+        EXPECT_EQ(WndProc(r, message), 0);
+    EXPECT_EQ(capture(r), expected);
 }
 
 std::string casename(const ::testing::TestParamInfo<keycase>& info)

@@ -32,7 +32,7 @@ int failstartup()
 // Frames are drawn only in turns that find no message pending, so a burst of keys
 // delays the picture, never a command. An interrupt ends the loop as Escape does, after
 // the frame and the generations it is in.
-int runloop(int generationsperframe)
+int runloop(run& r, int generationsperframe)
 {
     for (;;) {
         if (const int status = interruptstatus())
@@ -41,11 +41,11 @@ int runloop(int generationsperframe)
         if (peekmessage(message)) {
             if (message.kind == messagekind::quit)
                 return message.code;
-            WndProc(message);
+            WndProc(r, message);
             continue;
         }
-        drawframe();
-        endframe(generationsperframe);
+        drawframe(r);
+        endframe(r, generationsperframe);
         sleepms(1);
     }
 }
@@ -86,7 +86,7 @@ int complain(const std::string& message, int code)
 
 // No window and no display: one frame of the start-up state, or of a saved run, into
 // the file.
-int snapshot(const vieweroptions& options)
+int snapshot(run& r, const vieweroptions& options)
 {
     std::string message;
     if (!checkwhole(options.snapshot, message))
@@ -95,9 +95,9 @@ int snapshot(const vieweroptions& options)
         savedrun saved;
         if (!readpopulation(options.load, saved, message))
             return complain("--load: " + message, 2);
-        applypopulation(saved);
+        applypopulation(saved, r);
     }
-    if (!writesnapshot({options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
+    if (!writesnapshot(r, {options.snapshot, options.snapshotwidth, options.snapshotheight}, message))
         return complain(message, 1);
     return 0;
 }
@@ -105,6 +105,7 @@ int snapshot(const vieweroptions& options)
 // What a session needs to be saved when the program must end at once.
 struct session {
     const vieweroptions& options;
+    const run& state;
     std::uint32_t seed;
 };
 
@@ -113,7 +114,7 @@ struct session {
 {
     const session& ending = *static_cast<const session*>(context);
     std::string message;
-    const bool saved = endsession(ending.options, ending.seed, message);
+    const bool saved = endsession(ending.options, ending.state, ending.seed, message);
     if (what && saved)
         std::fprintf(stderr, "formwright: %s%s%s\n", what, ending.options.saveonexit.empty() ? "" : "; saved ",
                      ending.options.saveonexit.c_str());
@@ -136,26 +137,27 @@ int main(int argc, char** argv)
     // One generation per frame runs fastest on the drawing thread alone: waking helper
     // threads and moving the records between their caches costs more than they save.
     // Several a frame run on a team sized to the processors free for it.
-    startteam(defaultteam(), options.generationsperframe > 1 ? autoteam : 1);
+    run state;
+    startteam(*state.crew, options.generationsperframe > 1 ? autoteam : 1);
     initnormals();
     if (!options.snapshot.empty())
-        return snapshot(options);
+        return snapshot(state, options);
     watchinterrupts();
     std::uint32_t seed = 0;
     std::string message;
-    if (!startsession(options, seed, message))
+    if (!startsession(options, state, seed, message))
         return complain(message, 2);
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
     if (!options.windowed)
         placetopmost(screen);
-    session running{options, seed};
+    session running{options, state, seed};
     onforcedend(endnow, &running);
-    const int code = runloop(options.generationsperframe);
+    const int code = runloop(state, options.generationsperframe);
     DisableOpenGL();
     closewindow();
-    if (!endsession(options, seed, message))
+    if (!endsession(options, state, seed, message))
         return complain(message, 1);
     return code;
 }

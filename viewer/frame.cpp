@@ -15,22 +15,22 @@
 #include "viewer/platform.h"
 #include "viewer/scene.h"
 
-void drawframe()
+void drawframe(run& r)
 {
-    renderframe();
+    renderframe(r);
     swapbuffers();
 }
 
-void renderframe()
+void renderframe(run& r)
 {
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     // Without the colour clear, earlier frames stay and leave trails.
-    glClear(cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-    movelight();
-    drawinstructions();
-    drawpanels();
-    drawdiagram();
-    drawscene();
+    glClear(r.settings.cleanup ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    movelight(r.settings.rotz);
+    drawinstructions(r.settings);
+    drawpanels(r);
+    drawdiagram(r);
+    drawscene(r);
     glFlush();
 }
 
@@ -38,15 +38,15 @@ void renderframe()
 // so keys, a close request and Escape wait no longer than that, whatever the count.
 constexpr std::chrono::microseconds evolutiontime(1000000 / 30);
 
-void endframe(int generations)
+void endframe(run& r, int generations)
 {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; animation && i < generations && !interruptstatus(); ++i) {
+    for (int i = 0; r.settings.animation && i < generations && !interruptstatus(); ++i) {
         if (i > 0 && std::chrono::steady_clock::now() - start >= evolutiontime)
             break;
-        nextgeneration();
+        nextgeneration(r);
     }
-    keepteam(defaultteam());
+    keepteam(*r.crew);
     updatetext();
 }
 

@@ -51,7 +51,7 @@ void setviewport()
     glViewport(0, 0, screen.right, screen.bottom);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(60.0, static_cast<double>(screen.right) / static_cast<double>(screen.bottom), 1.0, 256.0);
+    gluPerspective(fieldofview, static_cast<double>(screen.right) / static_cast<double>(screen.bottom), 1.0, 256.0);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -60,7 +60,7 @@ void setupglstate()
     glEnable(GL_DEPTH_TEST);
     setviewport();
     glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -20.0f);
+    glTranslatef(0.0f, 0.0f, static_cast<GLfloat>(-cameradistance));
     setuplights();
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
@@ -102,7 +102,7 @@ void DisableOpenGL()
     releasecontext();
 }
 
-void movelight()
+void movelight(double rotz)
 {
     // 3.1415, not pi: the light's circle is a hair off the scene's own angle, as always.
     const double angle = (rotz - 90.0) * 3.1415 / 180.0;

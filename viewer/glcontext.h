@@ -2,6 +2,11 @@
 // colour tracking, blending, the font), and light 1, moved every frame with the turn.
 #pragma once
 
+// The camera: a view 60 degrees high, the plane z = 0 of the scene and the diagram 20
+// units in front of the eye.
+constexpr double fieldofview = 60.0;
+constexpr double cameradistance = 20.0;
+
 // Makes the window's context current and sets up all its state, the font included.
 void EnableOpenGL();
 // Frees the font and releases the context; the window is closed afterwards.
@@ -21,4 +26,4 @@ void setviewport();
 void followresize();
 
 // Light 1's position on a circle of radius 25 that follows rotz.
-void movelight();
+void movelight(double rotz);

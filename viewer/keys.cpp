@@ -20,43 +20,43 @@ void toggle(bool& flag)
     flag = !flag;
 }
 
-void raisemutation()
+void raisemutation(settingvalues& s)
 {
-    mutation += mutationstep;
-    if (mutation > 100)
-        mutation = 100;
+    s.mutation += mutationstep;
+    if (s.mutation > 100)
+        s.mutation = 100;
 }
 
-void lowermutation()
+void lowermutation(settingvalues& s)
 {
-    mutation -= mutationstep;
-    if (mutation < 0)
-        mutation = 0;
+    s.mutation -= mutationstep;
+    if (s.mutation < 0)
+        s.mutation = 0;
 }
 
 // The two weights move against each other; only factor_angle is tested against its bound.
-void weighttolength()
+void weighttolength(settingvalues& s)
 {
-    factor_angle -= factorstep;
-    factor_length += factorstep;
-    if (factor_angle <= 0.0) {
-        factor_angle = 0.0;
-        factor_length = 1.0;
+    s.factor_angle -= factorstep;
+    s.factor_length += factorstep;
+    if (s.factor_angle <= 0.0) {
+        s.factor_angle = 0.0;
+        s.factor_length = 1.0;
     }
 }
 
-void weighttoangle()
+void weighttoangle(settingvalues& s)
 {
-    factor_angle += factorstep;
-    factor_length -= factorstep;
-    if (factor_angle >= 1.0) {
-        factor_angle = 1.0;
-        factor_length = 0.0;
+    s.factor_angle += factorstep;
+    s.factor_length -= factorstep;
+    if (s.factor_angle >= 1.0) {
+        s.factor_angle = 1.0;
+        s.factor_length = 0.0;
     }
 }
 
 // From the start-up value 1, successive presses give points, fill, lines, points, ...
-void nextpolygonmode()
+void nextpolygonmode(int& rendermode)
 {
     const int r = rendermode % 3;
     ++rendermode;
@@ -75,61 +75,62 @@ void setlights(bool on)
     }
 }
 
-void keycommand(int code)
+void keycommand(run& r, int code)
 {
+    settingvalues& s = r.settings;
     switch (code) {
         case vk_escape: postquitmessage(0); break;
-        case '0': toggle(cleanup); break;
-        case '1': toggle(srcshape); break;
-        case '2': toggle(trgshape); break;
-        case '3': toggle(evoshape); break;
-        case '4': toggle(hints); break;
-        case '5': toggle(diagram); break;
-        case '6': toggle(instruct); break;
-        case '7': toggle(normalz); break;
+        case '0': toggle(s.cleanup); break;
+        case '1': toggle(s.srcshape); break;
+        case '2': toggle(s.trgshape); break;
+        case '3': toggle(s.evoshape); break;
+        case '4': toggle(s.hints); break;
+        case '5': toggle(s.diagram); break;
+        case '6': toggle(s.instruct); break;
+        case '7': toggle(s.normalz); break;
         case '8': glEnable(GL_BLEND); break;
         case '9': glDisable(GL_BLEND); break;
-        case 'A': roty += rotstep; break;
+        case 'A': s.roty += rotstep; break;
         case 'B':
-            length += lengthstep;
+            s.length += lengthstep;
             updatetext();
             break;
-        case 'C': zoomfactor += zoomstep; break;
-        case 'D': dumpdata(); break;
-        case 'F': toggle(mutants); break;
-        case 'G': toggle(cross); break;
-        case 'H': weighttolength(); break;
-        case 'I': nextpolygonmode(); break;
-        case 'J': weighttoangle(); break;
+        case 'C': s.zoomfactor += zoomstep; break;
+        case 'D': dumpdata(r); break;
+        case 'F': toggle(s.mutants); break;
+        case 'G': toggle(s.cross); break;
+        case 'H': weighttolength(s); break;
+        case 'I': nextpolygonmode(s.rendermode); break;
+        case 'J': weighttoangle(s); break;
         case 'K': setlights(true); break;
         case 'L': setlights(false); break;
         case 'N':
-            length -= lengthstep;
+            s.length -= lengthstep;
             updatetext();
             break;
-        case 'O': toggle(animation); break;
-        case 'P': toggle(rotation); break;
-        case 'Q': rotx += rotstep; break;
-        case 'R': randgeneration(); break;
-        case 'S': roty -= rotstep; break;
-        case 'T': nextgeneration(); break;
-        case 'U': lowermutation(); break;
-        case 'V': zoomfactor -= zoomstep; break;
-        case 'W': rotx -= rotstep; break;
-        case 'X': rotz -= rotstep; break;
-        case 'Y': raisemutation(); break;
-        case 'Z': rotz += rotstep; break;
+        case 'O': toggle(s.animation); break;
+        case 'P': toggle(s.rotation); break;
+        case 'Q': s.rotx += rotstep; break;
+        case 'R': randgeneration(r); break;
+        case 'S': s.roty -= rotstep; break;
+        case 'T': nextgeneration(r); break;
+        case 'U': lowermutation(s); break;
+        case 'V': s.zoomfactor -= zoomstep; break;
+        case 'W': s.rotx -= rotstep; break;
+        case 'X': s.rotz -= rotstep; break;
+        case 'Y': raisemutation(s); break;
+        case 'Z': s.rotz += rotstep; break;
         default: break;
     }
 }
 
 }  // namespace
 
-int WndProc(const windowmessage& message)
+int WndProc(run& r, const windowmessage& message)
 {
     switch (message.kind) {
         case messagekind::close: postquitmessage(0); return 0;
-        case messagekind::keydown: keycommand(message.code); return 0;
+        case messagekind::keydown: keycommand(r, message.code); return 0;
         case messagekind::resize: followresize(); return 0;
         default: return defaultmessage(message);
     }

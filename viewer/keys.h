@@ -1,7 +1,9 @@
 // The window procedure: every key-down message carries one command, applied at once.
 #pragma once
 
+#include "engine/run.h"
 #include "viewer/platform.h"
 
-// Handles one message the loop dispatches; returns 0 for everything it handles itself.
-int WndProc(const windowmessage& message);
+// Handles one message the loop dispatches for the window's run; returns 0 for everything
+// it handles itself.
+int WndProc(run& r, const windowmessage& message);

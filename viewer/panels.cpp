@@ -92,9 +92,9 @@ int drawfitpanel(int x, int y, const char* title, const chrome& individual)
 
 }  // namespace
 
-void drawinstructions()
+void drawinstructions(const settingvalues& s)
 {
-    if (!instruct)
+    if (!s.instruct)
         return;
     glColor4f(0, 0, 0, 1);
     int y = firsty;
@@ -102,25 +102,26 @@ void drawinstructions()
         drawfixed(instructionx, y += linestep, line);
 }
 
-void drawpanels()
+void drawpanels(const run& r)
 {
+    const settingvalues& s = r.settings;
     glColor4f(0, 0, 0, 1);
     const int x = screen.right - 200;
     int y = firsty;
     drawfixed(x, y += linestep, "( options )");
-    drawvalue(x, y += linestep, "iterations:    %d", iterations);
-    drawvalue(x, y += linestep, "offset:        %.3f", length);
-    drawvalue(x, y += linestep, "mutation:      %d%%", mutation);
-    drawvalue(x, y += linestep, "angle factor:  %.3f", factor_angle);
-    drawvalue(x, y += linestep, "length factor: %.3f", factor_length);
-    drawvalue(x, y += linestep, "cross f(x):    %s", cross ? "swap" : "blend");
-    drawvalue(x, y += linestep, "mutation f(x): %s", mutants ? "simple" : "depth");
+    drawvalue(x, y += linestep, "iterations:    %d", r.iterations);
+    drawvalue(x, y += linestep, "offset:        %.3f", s.length);
+    drawvalue(x, y += linestep, "mutation:      %d%%", s.mutation);
+    drawvalue(x, y += linestep, "angle factor:  %.3f", s.factor_angle);
+    drawvalue(x, y += linestep, "length factor: %.3f", s.factor_length);
+    drawvalue(x, y += linestep, "cross f(x):    %s", s.cross ? "swap" : "blend");
+    drawvalue(x, y += linestep, "mutation f(x): %s", s.mutants ? "simple" : "depth");
     drawfixed(x, y += linestep, "");
-    y = drawfitpanel(x, y, "( the fit )", chromes[0]);
+    y = drawfitpanel(x, y, "( the fit )", r.chromes[0]);
     drawfixed(x, y += linestep, "");
-    y = drawfitpanel(x, y, "( mid fit )", chromes[500]);
+    y = drawfitpanel(x, y, "( mid fit )", r.chromes[500]);
     drawfixed(x, y += linestep, "");
-    y = drawfitpanel(x, y, "( mis fit )", chromes[999]);
+    y = drawfitpanel(x, y, "( mis fit )", r.chromes[999]);
     y += linestep;  // one blank row, without a call, above the credits
     drawfixed(x, y += linestep, "formwright");
     drawfixed(x, y += linestep, "by the formwright team");

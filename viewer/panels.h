@@ -2,6 +2,8 @@
 // fit panels and credits always.
 #pragma once
 
+#include "engine/run.h"
+
 // The line buffer every formatted panel line passes through.
 extern char buffer[256];
 
@@ -9,5 +11,5 @@ extern char buffer[256];
 constexpr int instructioncount = 28;
 extern const char* const instructions[instructioncount];
 
-void drawinstructions();
-void drawpanels();
+void drawinstructions(const settingvalues& s);
+void drawpanels(const run& r);

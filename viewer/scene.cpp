@@ -46,7 +46,7 @@ void drawsourceface(int i)
     glEnd();
 }
 
-void drawtargetface(int i)
+void drawtargetface(int i, double length)
 {
     const indexface& f = indices[i];
     vertex offset, a, b, c;
@@ -62,10 +62,10 @@ void drawtargetface(int i)
     glEnd();
 }
 
-void drawbestfitface(int i)
+void drawbestfitface(int i, const run& r)
 {
     const indexface& f = indices[i];
-    const vertex* genes = chromes[0].genes;
+    const vertex* genes = r.chromes[0].genes;
     vertex a, b, c, m;
     vertex_translate(vertices[f.a], genes[f.a], a);
     vertex_translate(vertices[f.b], genes[f.b], b);
@@ -81,7 +81,7 @@ void drawbestfitface(int i)
     glEnd();
     glDisable(GL_BLEND);
 
-    if (normalz) {
+    if (r.settings.normalz) {
         vertex tip;
         vertex_translate(b, m, tip);
         glBegin(GL_LINES);
@@ -90,7 +90,7 @@ void drawbestfitface(int i)
         glEnd();
     }
     // A collapsed face has no plane to project onto, so it has no hint.
-    if (hints && vector_dot(m, m) != 0.0) {
+    if (r.settings.hints && vector_dot(m, m) != 0.0) {
         vertex foot;
         vertex_project(m, a, vertices[f.a], foot);
         glBegin(GL_LINES);
@@ -142,29 +142,30 @@ void flush_mesh(const vertex* verts, const indexface* faces, int count)
     glEnd();
 }
 
-void drawscene()
+void drawscene(run& r)
 {
+    settingvalues& s = r.settings;
     glPushMatrix();
-    glScaled(zoomfactor, zoomfactor, zoomfactor);
-    if (rotation)
-        rotz += anistep;
+    glScaled(s.zoomfactor, s.zoomfactor, s.zoomfactor);
+    if (s.rotation)
+        s.rotz += anistep;
     // The extra 270 degrees stand the model's +z axis upright on the screen.
-    glRotated(rotx + 270.0, 1.0, 0.0, 0.0);
-    glRotated(roty, 0.0, 1.0, 0.0);
-    glRotated(rotz, 0.0, 0.0, 1.0);
+    glRotated(s.rotx + 270.0, 1.0, 0.0, 0.0);
+    glRotated(s.roty, 0.0, 1.0, 0.0);
+    glRotated(s.rotz, 0.0, 0.0, 1.0);
     glTranslated(-centroid.x, -centroid.y, -centroid.z);
 
-    if (normalz)
+    if (s.normalz)
         drawsourcenormals();
     for (int i = 0; i < index_count; ++i) {
-        if (srcshape)
+        if (s.srcshape)
             drawsourceface(i);
-        if (trgshape)
-            drawtargetface(i);
+        if (s.trgshape)
+            drawtargetface(i, s.length);
     }
-    if (evoshape)
+    if (s.evoshape)
         for (int i = 0; i < index_count; ++i)
-            drawbestfitface(i);
+            drawbestfitface(i, r);
     drawcontextmeshes();
 
     glPopMatrix();

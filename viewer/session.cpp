@@ -9,7 +9,7 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 
-bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string& message)
+bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std::string& message)
 {
     std::string why;
     if (!options.saveonexit.empty() && !checkwhole(options.saveonexit, why)) {
@@ -22,21 +22,21 @@ bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string
         return false;
     }
     if (!options.load.empty())
-        applypopulation(loaded);
+        applypopulation(loaded, r);
     seed = options.seed           ? *options.seed
            : options.load.empty() ? static_cast<std::uint32_t>(std::time(nullptr))
                                   : loaded.seed;
     if (options.seed || options.load.empty())
-        seedrandom(seed);
+        r.random = seed;
     std::printf("seed %u\n", seed);
     std::fflush(stdout);
     return true;
 }
 
-bool endsession(const vieweroptions& options, std::uint32_t seed, std::string& message)
+bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, std::string& message)
 {
     std::string why;
-    if (options.saveonexit.empty() || savepopulation(options.saveonexit, seed, why))
+    if (options.saveonexit.empty() || savepopulation(r, options.saveonexit, seed, why))
         return true;
     message = "--save-on-exit: " + why;
     return false;

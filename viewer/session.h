@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/run.h"
 #include "viewer/options.h"
 
-// Before the window opens: checks the file to save to, loads and applies the file to load
-// (nothing changes if it is bad), seeds the random source (a loaded run's state goes on
-// unless --seed is given) and prints "seed N" on standard output. False with message.
-bool startsession(const vieweroptions& options, std::uint32_t& seed, std::string& message);
+// Before the window opens: checks the file to save to, loads the file to load into the
+// run (nothing changes if it is bad), seeds the run's random source (a loaded run's state
+// goes on unless --seed is given) and prints "seed N" on standard output. False with message.
+bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std::string& message);
 
 // At the end: writes the population when asked for; false with message.
-bool endsession(const vieweroptions& options, std::uint32_t seed, std::string& message);
+bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, std::string& message);

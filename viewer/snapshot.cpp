@@ -32,7 +32,7 @@ std::vector<unsigned char> readframe(int width, int height)
 
 }  // namespace
 
-bool writesnapshot(const snapshotrequest& request, std::string& message)
+bool writesnapshot(run& r, const snapshotrequest& request, std::string& message)
 {
     std::string why;
     if (!openoffscreen(request.width, request.height, why)) {
@@ -41,7 +41,7 @@ bool writesnapshot(const snapshotrequest& request, std::string& message)
     }
     screen = {0, 0, request.width, request.height};
     preparecontext();
-    renderframe();
+    renderframe(r);
     const std::vector<unsigned char> pixels = readframe(request.width, request.height);
     DestroyFont();
     closeoffscreen();

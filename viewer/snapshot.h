@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/run.h"
+
 // Without --size the picture is 1024x768, a common desktop and the test servers' screen.
 struct snapshotrequest {
     std::string path;
@@ -11,7 +13,7 @@ struct snapshotrequest {
     int height = 768;
 };
 
-// Draws one frame of the present settings and population at the request's size, with the
+// Draws one frame of the run's settings and population at the request's size, with the
 // frame code of the window, and writes it as PNG, whole or not at all. False with one
 // line saying what failed. Builds without an offscreen context only say so.
-bool writesnapshot(const snapshotrequest& request, std::string& message);
+bool writesnapshot(run& r, const snapshotrequest& request, std::string& message);

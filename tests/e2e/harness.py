@@ -90,9 +90,10 @@ def display_without_glx():
 
 
 @contextlib.contextmanager
-def display_of_own(*options):
-    """An X server of its own, started with the given further options, for as long as the
-    block runs; yields its display name and its process, which the block may end."""
+def display_of_own(*options, size="1024x768"):
+    """An X server of its own with a screen of the given size, started with the given
+    further options, for as long as the block runs; yields its display name and its
+    process, which the block may end."""
     with tempfile.TemporaryFile() as displayfile:
         server = subprocess.Popen(
             [
@@ -101,7 +102,7 @@ def display_of_own(*options):
                 str(displayfile.fileno()),
                 "-screen",
                 "0",
-                "1024x768x24",
+                size + "x24",
                 "-nolisten",
                 "tcp",
                 *options,

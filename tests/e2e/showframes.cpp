@@ -9,6 +9,7 @@
 #include "engine/fitness.h"
 #include "formats/populationfile.h"
 #include "geometry/shapes.h"
+#include "runtime/team.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
 #include "viewer/platform.h"
@@ -17,7 +18,8 @@
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1;
-    setevalthreads(1);
+    run r;
+    resizeteam(*r.crew, 1);
     initnormals();
     if (argc > 2) {
         savedrun saved;
@@ -26,7 +28,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "showframes: %s\n", why.c_str());
             return 1;
         }
-        applypopulation(saved);
+        applypopulation(saved, r);
     }
     if (!readdesktop(screen) || !openwindow(screen, true)) {
         std::fprintf(stderr, "showframes: %s\n", platformerror());
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
     EnableOpenGL();
     placetopmost(screen);
     for (int k = 0; k < frames; ++k)
-        drawframe();
+        drawframe(r);
     std::puts("shown");
     std::fflush(stdout);
     for (;;) {

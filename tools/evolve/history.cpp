@@ -9,8 +9,6 @@
 #include <cstdlib>
 
 #include "engine/fitcache.h"
-#include "engine/generation.h"
-#include "engine/population.h"
 
 const historycolumn historycolumns[historycolumncount] = {
     {"generation", &historyrow::generation, nullptr},
@@ -30,10 +28,10 @@ const historycolumn historycolumns[historycolumncount] = {
 namespace {
 
 // Sums run in slot order, so the figure is the same at any thread count.
-double genediversity()
+double genediversity(const run& r)
 {
     vertex centroid[vertex_count] = {};
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         for (int k = 0; k < vertex_count; ++k) {
             centroid[k].x += c.genes[k].x;
             centroid[k].y += c.genes[k].y;
@@ -42,7 +40,7 @@ double genediversity()
     for (vertex& v : centroid)
         v = vertex{v.x / population, v.y / population, v.z / population};
     double sum = 0.0;
-    for (const chrome& c : allchromes()) {
+    for (const chrome& c : allchromes(r)) {
         double squares = 0.0;
         for (int k = 0; k < vertex_count; ++k) {
             const double dx = c.genes[k].x - centroid[k].x, dy = c.genes[k].y - centroid[k].y,
@@ -56,29 +54,29 @@ double genediversity()
 
 }  // namespace
 
-historyrow currenthistoryrow()
+historyrow currenthistoryrow(const run& r)
 {
     historyrow row;
-    row.generation = iterations;
-    const double* ranked = graph[(gindex + glength - 1) % glength];
+    row.generation = r.iterations;
+    const double* ranked = r.graph[(r.gindex + glength - 1) % glength];
     row.ranked = ranked[0];
     row.anglefit = ranked[1];
     row.lengthfit = ranked[2];
-    const chrome& best = chromes[0];
+    const chrome& best = r.chromes[0];
     row.best = best.fitness;
     row.bestanglefit = best.anglefit;
     row.bestlengthfit = best.lengthfit;
     double sum = 0.0;
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         sum += c.fitness;
     row.mean = sum / population;
     double squares = 0.0;
-    for (const chrome& c : allchromes())
+    for (const chrome& c : allchromes(r))
         squares += (c.fitness - row.mean) * (c.fitness - row.mean);
     row.sd = std::sqrt(squares / population);
-    row.worst = chromes[population - 1].fitness;
-    row.evaluations = lastevaluated();
-    row.diversity = genediversity();
+    row.worst = r.chromes[population - 1].fitness;
+    row.evaluations = lastevaluated(r);
+    row.diversity = genediversity(r);
     return row;
 }
 
@@ -108,9 +106,9 @@ void writehistoryrow(std::FILE* file, const historyrow& row)
     std::fputc('\n', file);
 }
 
-void writehistoryrow(std::FILE* file)
+void writehistoryrow(std::FILE* file, const run& r)
 {
-    writehistoryrow(file, currenthistoryrow());
+    writehistoryrow(file, currenthistoryrow(r));
 }
 
 // Numbers as the writer writes them: whole numbers in decimal, reals as C's strtod reads

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/run.h"
+
 struct historyrow {
     int generation = 0;
     double ranked = 0, anglefit = 0, lengthfit = 0;        // the record at rank 251
@@ -29,13 +31,13 @@ extern const historycolumn historycolumns[historycolumncount];
 
 // The row of the generation that has just run (or the start), numbered by the engine's
 // iteration count, read from the history ring and the records.
-historyrow currenthistoryrow();
+historyrow currenthistoryrow(const run& r);
 
 void writehistoryheader(std::FILE* file);
 // A row with 17 significant digits, which read back exactly.
 void writehistoryrow(std::FILE* file, const historyrow& row);
 // The current row.
-void writehistoryrow(std::FILE* file);
+void writehistoryrow(std::FILE* file, const run& r);
 
 // Reads a history's text: the header, then each row in order through take(row). False with
 // why ("line N: ...") at the first line that is not a row of these columns.

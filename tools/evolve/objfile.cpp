@@ -45,11 +45,11 @@ void writeobject(std::FILE* file, const char* name, const vertex* corners, int c
     counts.normals += facecount;
 }
 
-void writebest(std::FILE* file, objcounts& counts)
+void writebest(std::FILE* file, const chrome& best, objcounts& counts)
 {
     vertex moved[vertex_count];
     for (int k = 0; k < vertex_count; ++k)
-        vertex_translate(vertices[k], chromes[0].genes[k], moved[k]);
+        vertex_translate(vertices[k], best.genes[k], moved[k]);
     vertex facenormals[index_count];
     for (int f = 0; f < index_count; ++f)
         vector_normal(moved[indices[f].a], moved[indices[f].b], moved[indices[f].c], facenormals[f]);
@@ -58,7 +58,7 @@ void writebest(std::FILE* file, objcounts& counts)
 
 // Each face moves along its own reference normal, so neighbouring faces no longer share
 // corners: the target is a soup of separate triangles, three corners each.
-void writetarget(std::FILE* file, objcounts& counts)
+void writetarget(std::FILE* file, double length, objcounts& counts)
 {
     vertex corners[3 * index_count];
     indexface faces[index_count];
@@ -75,18 +75,20 @@ void writetarget(std::FILE* file, objcounts& counts)
 
 }  // namespace
 
-void writeobj(std::FILE* file, const objheader& header, bool all)
+void writeobj(std::FILE* file, const objheader& header, const run& r, bool all)
 {
+    const settingvalues& s = r.settings;
     std::fprintf(file, "# formwright-evolve %s: best individual after %d generations from seed %u (generation %d)\n",
-                 formwrightversion, header.generations, header.seed, iterations);
+                 formwrightversion, header.generations, header.seed, r.iterations);
     std::fprintf(file,
                  "# settings: offset %.17g mutation %d angle-factor %.17g length-factor %.17g cross %s mutate %s\n",
-                 length, mutation, factor_angle, factor_length, cross ? "swap" : "blend", mutants ? "simple" : "depth");
+                 s.length, s.mutation, s.factor_angle, s.factor_length, s.cross ? "swap" : "blend",
+                 s.mutants ? "simple" : "depth");
     std::fputs("# faces keep the program's corner order; vn is the right-hand-rule normal of it\n", file);
     objcounts counts;
-    writebest(file, counts);
+    writebest(file, r.chromes[0], counts);
     if (!all)
         return;
     writeobject(file, "source", vertices, vertex_count, indices, normals, index_count, counts);
-    writetarget(file, counts);
+    writetarget(file, s.length, counts);
 }

@@ -83,25 +83,25 @@ void writeoutput(const char* option, const std::string& path, Write write, std::
         failures.push_back(std::string(option) + ": " + why);
 }
 
-void applysettings(const evolveoptions& options)
+void applysettings(const evolveoptions& options, settingvalues& s)
 {
     if (options.offset)
-        length = *options.offset;
+        s.length = *options.offset;
     if (options.mutation)
-        mutation = *options.mutation;
+        s.mutation = *options.mutation;
     if (options.anglefactor) {
-        factor_angle = *options.anglefactor;
-        factor_length = 1.0 - factor_angle;
+        s.factor_angle = *options.anglefactor;
+        s.factor_length = 1.0 - s.factor_angle;
     }
     if (options.lengthfactor) {
-        factor_length = *options.lengthfactor;
+        s.factor_length = *options.lengthfactor;
         if (!options.anglefactor)
-            factor_angle = 1.0 - factor_length;
+            s.factor_angle = 1.0 - s.factor_length;
     }
     if (options.cross)
-        cross = *options.cross;
+        s.cross = *options.cross;
     if (options.mutants)
-        mutants = *options.mutants;
+        s.mutants = *options.mutants;
 }
 
 // Enough points for a smooth curve across any picture width, in about 100 KB.
@@ -123,7 +123,7 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
                   run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
-    page.subtitle = settingstext(settings);
+    page.subtitle = settingstext(run.state.settings);
     return page;
 }
 
@@ -141,7 +141,7 @@ void writeplot(const evolveoptions& options, const evolverun& run, std::vector<s
 void writecheckpoint(const evolveoptions& options, evolverun& run)
 {
     std::string why;
-    if (!savepopulation(options.checkpoint, run.seed, why))
+    if (!savepopulation(run.state, options.checkpoint, run.seed, why))
         run.failures.push_back("--checkpoint: " + why);
 }
 
@@ -186,58 +186,60 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     return true;
 }
 
-void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed)
+void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
 {
-    restart(seed);
+    ::run& r = run.state;
+    restart(r, seed);
     if (!options.load.empty())
-        applypopulation(run.loaded);
+        applypopulation(run.loaded, r);
     if (options.seed)
-        seedrandom(seed);
-    applysettings(options);
+        r.random = seed;
+    applysettings(options, r.settings);
     if (options.randomize)
-        randgeneration();
+        randgeneration(r);
 }
 
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
-    run.started = iterations;
+    ::run& r = run.state;
+    run.started = r.iterations;
 
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed, options.progress);
-    showprogress(bar, 0, progressreading{chromes[0].fitness});
+    showprogress(bar, 0, progressreading{r.chromes[0].fitness});
     std::FILE* const history = run.history.file;
     if (history)
-        writehistoryrow(history);
+        writehistoryrow(history, r);
     // Before any generation the records hold no evaluated fit values: the plot starts
     // with the first generation rather than falling to 0 (the history keeps the row).
     const bool plotted = !options.plot.empty();
-    if (plotted && iterations > 0)
-        addtoseries(run.plot, currenthistoryrow());
+    if (plotted && r.iterations > 0)
+        addtoseries(run.plot, currenthistoryrow(r));
     const bool checkpointed = !options.checkpoint.empty();
     run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
-        nextgeneration();
-        keepteam(defaultteam());
-        run.threads = std::max(run.threads, teamsize(defaultteam()));
+        nextgeneration(r);
+        keepteam(*r.crew);
+        run.threads = std::max(run.threads, teamsize(*r.crew));
         run.done += 1;
-        const bool kept = history && iterations % options.historyevery == 0;
+        const bool kept = history && r.iterations % options.historyevery == 0;
         if (kept || plotted) {
-            const historyrow row = currenthistoryrow();
+            const historyrow row = currenthistoryrow(r);
             if (kept)
                 writehistoryrow(history, row);
             if (plotted)
                 addtoseries(run.plot, row);
         }
-        if (checkpointed && checkpointdue(run.checkpoints, iterations)) {
+        if (checkpointed && checkpointdue(run.checkpoints, r.iterations)) {
             writecheckpoint(options, run);
-            markcheckpoint(run.checkpoints, iterations);
+            markcheckpoint(run.checkpoints, r.iterations);
         }
-        showprogress(bar, run.done, progressreading{chromes[0].fitness});
+        showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
     }
-    if (checkpointed && finalcheckpointdue(run.checkpoints, iterations))
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
         writecheckpoint(options, run);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -247,18 +249,19 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
     std::vector<std::string> failures = run.failures;
-    writeoutput("--dump", options.dump, writedump, failures);
+    writeoutput(
+        "--dump", options.dump, [&](std::FILE* file) { writedump(run.state, file); }, failures);
     std::string why;
     if (run.history.file && !commitwhole(run.history, why))
         failures.push_back("--history: " + why);
     const objheader header{run.seed, run.done};
     writeoutput(
-        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, options.objall); }, failures);
-    if (!options.save.empty() && !savepopulation(options.save, run.seed, why))
+        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, run.state, options.objall); }, failures);
+    if (!options.save.empty() && !savepopulation(run.state, options.save, run.seed, why))
         failures.push_back("--save: " + why);
     const runsummary summary = summaryof(options, run);
     writeoutput(
-        "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary); }, failures);
+        "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
     if (!options.plot.empty())
         writeplot(options, run, failures);
     return failures;
@@ -284,7 +287,7 @@ std::FILE* summarystream(const evolveoptions& options)
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run)
 {
     const double rate = run.seconds > 0.0 ? run.done / run.seconds : 0.0;
-    const chrome& best = chromes[0];
+    const chrome& best = run.state.chromes[0];
     std::fprintf(out,
                  "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
                  "lengthfit %.8f",

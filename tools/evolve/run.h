@@ -15,6 +15,7 @@
 #include "tools/evolve/summary.h"
 
 struct evolverun {
+    ::run state;  // the engine's run
     std::uint32_t seed = 0;
     savedrun loaded;                    // the --load file, checked before the work starts
     wholefile history;                  // open while the generations run, when asked for
@@ -44,7 +45,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
-void startrun(const evolveoptions& options, const evolverun& run, std::uint32_t seed);
+void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

@@ -35,21 +35,21 @@ nlohmann::json reportedsettings(const settingvalues& values)
 
 }  // namespace
 
-void writesummary(std::FILE* file, const runsummary& run)
+void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
 {
     using nlohmann::json;
-    const chrome& best = chromes[0];
+    const chrome& best = r.chromes[0];
     const json doc = {{"format", summaryformat},
                       {"format_version", summaryformatversion},
                       {"program", "formwright-evolve"},
                       {"program_version", formwrightversion},
                       {"version", formwrightversion},
                       {"seed", run.seed},
-                      {"settings", reportedsettings(settings)},
+                      {"settings", reportedsettings(r.settings)},
                       {"start_generation", run.started},
                       {"generations_asked", run.asked},
                       {"generations_done", run.done},
-                      {"iterations", iterations},
+                      {"iterations", r.iterations},
                       {"interrupted", run.interrupted},
                       {"threads", run.threads},
                       {"threads_asked", run.threadsasked == 0 ? json("auto") : json(run.threadsasked)},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run.h"
+
 struct runsummary {
     std::uint32_t seed;
     int asked, done;
@@ -25,4 +27,4 @@ constexpr int summaryformatversion = 1;
 // generation started from and generations asked and done, whether interrupted, the
 // threads, the elapsed time and speed, the best record's three fit values (null if not a
 // number), and the command line.
-void writesummary(std::FILE* file, const runsummary& run);
+void writesummary(std::FILE* file, const runsummary& run, const ::run& r);

@@ -22,9 +22,9 @@ std::string islandhistoryheader()
     return withisland(memorytext(writehistoryheader), "island");
 }
 
-void addhistoryrow(std::string& rows)
+void addhistoryrow(std::string& rows, const run& r)
 {
-    rows += memorytext([](std::FILE* file) { writehistoryrow(file); });
+    rows += memorytext([&r](std::FILE* file) { writehistoryrow(file, r); });
 }
 
 void writeislandrows(std::FILE* file, const std::vector<std::string>& rows)

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/run.h"
+
 // The header line, with the column "island" after "generation".
 std::string islandhistoryheader();
 
 // Adds the row of the generation that has just run on this island, as a run without
 // islands writes it.
-void addhistoryrow(std::string& rows);
+void addhistoryrow(std::string& rows, const run& r);
 
 // Writes the rows each island collected over the same generations (rows[i] from island
 // i), interleaved: one generation's row of every island before the next generation's.

@@ -125,30 +125,31 @@ void sendrows(islandrun& islands)
 }
 
 // The topology and the policy decide; the transport only carries the records.
-void migrate(const evolveoptions& options, const islandrun& islands)
+void migrate(const evolveoptions& options, islandrun& islands)
 {
-    static chrome leaving[population / 2], arrivals[population / 2];
-    const long long round = migrationround(options.migrateevery);
-    rankpopulation();
-    chooseemigrants(options.policy, options.migrants, islands.run.seed, islands.island, round, leaving);
+    run& r = islands.run.state;
+    std::vector<chrome> leaving(population / 2), arrivals(population / 2);
+    const long long round = migrationround(r, options.migrateevery);
+    rankpopulation(r);
+    chooseemigrants(r, options.policy, options.migrants, islands.run.seed, islands.island, round, leaving.data());
     const std::vector<int> to = destinations(options.shape, islands.island, islands.islands, islands.run.seed, round);
     const std::vector<int> from = sources(options.shape, islands.island, islands.islands, islands.run.seed, round);
-    exchangerecords(to, from, leaving, options.migrants, arrivals);
-    takemigrants(arrivals, options.migrants * static_cast<int>(from.size()));
+    exchangerecords(to, from, leaving.data(), options.migrants, arrivals.data());
+    takemigrants(r, arrivals.data(), options.migrants * static_cast<int>(from.size()));
 }
 
 // Every island's population file, one file for all of them, written by island 0.
 bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
 {
-    const std::vector<std::string> texts = gathertext(populationtext(ownseed(islands)));
+    const std::vector<std::string> texts = gathertext(populationtext(islands.run.state, ownseed(islands)));
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
 // Island 0's progress speaks for the archipelago: every island's best and the time its
 // own generations took, without the waits, so the slowest island is the one the ring waits for.
-progressreading archipelagoreading(double busy)
+progressreading archipelagoreading(const run& r, double busy)
 {
-    const std::vector<islandresult> all = shareresults(islandresult{chromes[0].fitness, 0.0, 0.0, busy, 0});
+    const std::vector<islandresult> all = shareresults(islandresult{r.chromes[0].fitness, 0.0, 0.0, busy, 0});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -163,14 +164,15 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
     startrun(options, run, ownseed(islands));
-    run.started = iterations;
+    ::run& r = run.state;
+    run.started = r.iterations;
     progress bar;
     if (islands.island == 0 && !options.quiet)
         bar = startprogress(options.generations, run.seed, options.progress);
     double busy = 0.0;
     const bool history = !options.history.empty();
     if (history)
-        addhistoryrow(islands.rows);
+        addhistoryrow(islands.rows, r);
     std::string why;
     // A stretch of time ends on each island's own clock; the islands agree on it where they
     // agree on an interrupt, so that all write together.
@@ -183,33 +185,33 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             if (agreedinterruption() != 0)
                 break;
             if (!options.quiet)
-                showprogress(bar, run.done, archipelagoreading(busy));
+                showprogress(bar, run.done, archipelagoreading(r, busy));
         }
-        if (migrationdue(islands.islands, options.migrateevery, options.migrants))
+        if (migrationdue(r, islands.islands, options.migrateevery, options.migrants))
             migrate(options, islands);
         const auto began = std::chrono::steady_clock::now();
-        nextgeneration();
-        keepteam(defaultteam());
+        nextgeneration(r);
+        keepteam(*r.crew);
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         run.done += 1;
-        if (history && iterations % options.historyevery == 0)
-            addhistoryrow(islands.rows);
+        if (history && r.iterations % options.historyevery == 0)
+            addhistoryrow(islands.rows, r);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
         const bool due = checkpointed && (timed ? run.done % stopcheck == 0 &&
-                                                      highest(checkpointdue(run.checkpoints, iterations) ? 1 : 0) == 1
-                                                : checkpointdue(run.checkpoints, iterations));
+                                                      highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
+                                                : checkpointdue(run.checkpoints, r.iterations));
         if (due) {
             if (!savearchipelago(options.checkpoint, islands, why))
                 run.failures.push_back("--checkpoint: " + why);
-            markcheckpoint(run.checkpoints, iterations);
+            markcheckpoint(run.checkpoints, r.iterations);
         }
     }
     if (!options.quiet)
-        showprogress(bar, run.done, archipelagoreading(busy));
+        showprogress(bar, run.done, archipelagoreading(r, busy));
     if (history)
         sendrows(islands);
-    if (checkpointed && finalcheckpointdue(run.checkpoints, iterations) &&
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations) &&
         !savearchipelago(options.checkpoint, islands, why))
         run.failures.push_back("--checkpoint: " + why);
     run.interrupted = agreedinterruption();
@@ -223,16 +225,17 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    const chrome& mine = chromes[0];
+    const chrome& mine = run.state.chromes[0];
     const std::vector<islandresult> results =
         shareresults(islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
     std::string why;
     if (!options.save.empty() && !savearchipelago(options.save, islands, why))
         run.failures.push_back("--save: " + why);
     if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
-        sendpopulation(bestisland(results));
-        if (islands.island == 0)
-            invalidatefits();
+        std::vector<chrome> best(islands.island == 0 ? population : 0);
+        sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
+        if (islands.island == 0 && bestisland(results) != 0)
+            placerecords(run.state, 0, population, best.data());
     }
     if (islands.island != 0)
         return 0;
@@ -247,7 +250,7 @@ int finishislands(const evolveoptions& options, islandrun& islands)
         if (!openwhole(out, options.summary, filemode::text, why)) {
             failures.push_back("--summary: " + why);
         } else {
-            writeislandsummary(out.file, options, summary, results);
+            writeislandsummary(out.file, options, summary, run.state, results);
             if (!commitwhole(out, why))
                 failures.push_back("--summary: " + why);
         }

@@ -1,5 +1,5 @@
-// The records that arrive are marked for evaluation like any other record written from
-// outside the engine's operators.
+// The records that arrive are placed like any other record written from outside the
+// engine's operators, so they are evaluated before they are ranked.
 #include "tools/islands/migration.h"
 
 #include <numeric>
@@ -14,28 +14,29 @@ constexpr int emigrantpurpose = 2;
 
 }  // namespace
 
-bool migrationdue(int islands, int migrateevery, int migrants)
+bool migrationdue(const run& r, int islands, int migrateevery, int migrants)
 {
-    return islands > 1 && migrants > 0 && migrateevery > 0 && iterations > 0 && iterations % migrateevery == 0;
+    return islands > 1 && migrants > 0 && migrateevery > 0 && r.iterations > 0 && r.iterations % migrateevery == 0;
 }
 
-long long migrationround(int migrateevery)
+long long migrationround(const run& r, int migrateevery)
 {
-    return iterations / migrateevery;
+    return r.iterations / migrateevery;
 }
 
-void rankpopulation()
+void rankpopulation(run& r)
 {
-    evalstale();
-    sortpopulation();
+    evalstale(r);
+    sortpopulation(r);
 }
 
 // A partial Fisher-Yates shuffle of the ranks: count different ones, in the order drawn.
-void chooseemigrants(migratepolicy policy, int count, std::uint32_t seed, int island, long long round, chrome* leaving)
+void chooseemigrants(const run& r, migratepolicy policy, int count, std::uint32_t seed, int island, long long round,
+                     chrome* leaving)
 {
     if (policy == migratepolicy::best) {
         for (int k = 0; k < count; ++k)
-            leaving[k] = chromes[k];
+            leaving[k] = r.chromes[k];
         return;
     }
     int ranks[population];
@@ -44,16 +45,12 @@ void chooseemigrants(migratepolicy policy, int count, std::uint32_t seed, int is
     for (int k = 0; k < count; ++k) {
         const int pick = k + drawbelow(draws, population - k);
         std::swap(ranks[k], ranks[pick]);
-        leaving[k] = chromes[ranks[k]];
+        leaving[k] = r.chromes[ranks[k]];
     }
 }
 
-void takemigrants(const chrome* arrivals, int count)
+void takemigrants(run& r, const chrome* arrivals, int count)
 {
-    for (int k = 0; k < count; ++k) {
-        const int slot = population - count + k;
-        chromes[slot] = arrivals[k];
-        invalidatefit(slot);
-    }
-    rankpopulation();
+    placerecords(r, population - count, count, arrivals);
+    rankpopulation(r);
 }

@@ -49,11 +49,11 @@ void printislandsummary(std::FILE* out, const evolveoptions& options, const runs
     std::fputc('\n', out);
 }
 
-void writeislandsummary(std::FILE* file, const evolveoptions& options, const runsummary& run,
+void writeislandsummary(std::FILE* file, const evolveoptions& options, const runsummary& run, const ::run& state,
                         const std::vector<islandresult>& results)
 {
     using nlohmann::json;
-    json doc = json::parse(memorytext([&](std::FILE* memory) { writesummary(memory, run); }));
+    json doc = json::parse(memorytext([&](std::FILE* memory) { writesummary(memory, run, state); }));
     json islands = json::array();
     for (std::size_t i = 0; i < results.size(); ++i) {
         const islandresult& r = results[i];

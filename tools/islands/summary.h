@@ -27,5 +27,5 @@ void printislandsummary(std::FILE* out, const evolveoptions& options, const runs
 
 // The engine must hold the best island's population: the document's settings and best
 // record are read from it, as for a run without islands.
-void writeislandsummary(std::FILE* file, const evolveoptions& options, const runsummary& run,
+void writeislandsummary(std::FILE* file, const evolveoptions& options, const runsummary& run, const ::run& state,
                         const std::vector<islandresult>& results);

@@ -42,5 +42,6 @@ std::string scattertext(const std::vector<std::string>& texts);
 
 std::vector<islandresult> shareresults(const islandresult& mine);
 
-// The whole population of island from replaces island 0's.
-void sendpopulation(int from);
+// Island from sends its whole population, records, and island 0 receives it into records
+// (a buffer of population records, placed into its run afterwards).
+void sendpopulation(int from, chrome* records);

@@ -24,7 +24,7 @@ CURVES = {
     "gene diversity": ((153, 51, 166), "rgb(60%,20%,65%)"),
 }
 BEST = CURVES["best fitness"][0]
-RUN = ["--seed", "7", "--randomize", "--generations", "300"]
+RUN = ["--quiet", "--seed", "7", "--randomize", "--generations", "300"]
 
 
 def run(args, cwd):

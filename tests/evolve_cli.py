@@ -183,6 +183,7 @@ class Terminal(unittest.TestCase):
                 [PROGRAM, "--seed", "1", "--randomize", "--generations", "200"],
                 stdout=subprocess.PIPE,
                 stderr=terminal,
+                env=dict(os.environ, TERM="xterm"),
                 text=True,
             )
             os.close(terminal)

@@ -10,6 +10,7 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
+#include "tools/evolve/checkpointclock.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/historyseries.h"
 #include "tools/evolve/summary.h"
@@ -24,8 +25,9 @@ struct evolverun {
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
     int threads = 0;                    // the most threads the team had while the generations ran
+    checkpointclock checkpoints;        // when --checkpoint is written next
     std::vector<std::string> failures;  // outputs written during the run that failed
-    int checkpoints = 0;                // checkpoints written or tried
+    int checkpointtries = 0;            // checkpoints written or tried
     int checkpointfailures = 0;         // of which failed
     std::string checkpointsaid;         // the last failure said on stderr
     historyseries plot;                 // fed while the generations run, when a plot is asked for
@@ -57,10 +59,6 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
 // first) and again only when its reason changes; the run goes on, and the end of the run
 // reports how many failed.
 void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why);
-
-// Whether --checkpoint is written after generation done: after every N-th, and once when
-// the run ends (last), however it ends, unless the N-th was just written.
-bool checkpointdue(const evolveoptions& options, int done, bool last);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

@@ -71,13 +71,19 @@ test("save gives formwright-evolve's --save file; a loaded file goes on as it do
   const expected = nativefile("formwright-evolve", (folder) => [
     "--seed", "5", "--randomize", "-g", "10", "--save", path.join(folder, "out"),
   ]);
-  // The page's frames turn the scene while rotation is on; formwright-evolve draws none.
+  // The page's frames turn the scene while rotation is on, formwright-evolve draws none:
+  // the files differ in that angle and so in the checksum over the whole.
   const unturned = (bytes) => {
     const run = JSON.parse(bytes.toString());
     delete run.settings.rotz;
+    delete run.checksum;
     return run;
   };
   assert.deepEqual(unturned(saved), unturned(expected), "the saved files differ");
+  // Its own checksum holds: formwright-evolve loads it.
+  execFileSync(path.join(build, "formwright-evolve"), ["--load", await download.path(), "-g", "0", "-q"], {
+    stdio: "ignore",
+  });
 
   // Another run, loaded from the disk: the page takes its seed and goes on as --load does.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "formwright-load-"));

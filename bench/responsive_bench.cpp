@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchhelp.h"
 #include "bench/median.h"
 #include "runtime/startteam.h"
 #include "engine/generation.h"
@@ -83,8 +84,13 @@ std::string loadaverage()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (askedforhelp(argc, argv,
+                     "Usage: responsive_bench\n"
+                     "Generations per second and the worst delay from a key to its effect in the\n"
+                     "program's own window; needs an X display (scripts/with-xvfb.sh).\n"))
+        return 0;
     run r;
     r.random = 1;
     initnormals();

@@ -15,6 +15,7 @@
 #include "engine/population.h"
 #include "geometry/settings.h"
 #include "tests/viewer_gl.h"
+#include "viewer/keyhelp.h"
 #include "viewer/keys.h"
 #include "viewer/platform.h"
 #include "viewer/platform_glfw.h"
@@ -248,6 +249,26 @@ TEST_P(KeyTable, ChangesExactlyWhatTheTableSays)
     for (const windowmessage& message : GetParam().messages)
         EXPECT_EQ(WndProc(r, message), 0);
     EXPECT_EQ(capture(r), expected);
+}
+
+// The keys --help lists are the test's listed keys, and every other code does nothing, so
+// a key added to the table without its line in the list fails here.
+TEST_F(KeyTable, EveryKeyOutsideTheHelpDoesNothing)
+{
+    std::string described;
+    for (const keyhelp& key : keyhelps)
+        described += static_cast<char>(key.code);
+    EXPECT_EQ(described.size(), listedkeys.size());
+    for (char key : listedkeys)
+        EXPECT_NE(described.find(key), std::string::npos) << "key " << key << " has no line in --help";
+    glDisable(GL_BLEND);
+    const keystate start = capture(r);
+    for (int code = 0; code < 0x100; ++code) {
+        if (described.find(static_cast<char>(code)) != std::string::npos)
+            continue;
+        EXPECT_EQ(WndProc(r, {messagekind::keydown, code}), 0);
+        EXPECT_EQ(capture(r), start) << "code " << code << " does something --help does not list";
+    }
 }
 
 std::string casename(const ::testing::TestParamInfo<keycase>& info)

@@ -227,7 +227,8 @@ class Islands(unittest.TestCase):
             args = ["--islands", "-g", "25", "--progress", "--checkpoint", checkpoint, "--checkpoint-every", "10"]
             result = run(mpirun(3, args + SETTINGS))
             self.assertEqual(result.returncode, 0, result.stderr)
-            lines = result.stderr.splitlines()
+            # Only the program's own lines: Open MPI may add its own (a machine without /sys).
+            lines = [line for line in result.stderr.splitlines() if line.startswith("formwright-evolve:")]
             self.assertEqual(lines[0], "formwright-evolve: seed 11")
             self.assertRegex(lines[1], r"^formwright-evolve: generation 0/25 \(0%\), 0 gen/s, elapsed 0:00, ETA \?$")
             self.assertRegex(
@@ -239,7 +240,8 @@ class Islands(unittest.TestCase):
             with open(checkpoint) as f:
                 self.assertEqual([island["iterations"] for island in json.load(f)["islands"]], [25, 25, 25])
             quiet = run(mpirun(3, ["--islands", "-g", "25", "--quiet"] + SETTINGS))
-            self.assertEqual((quiet.returncode, quiet.stderr), (0, ""))
+            self.assertEqual(quiet.returncode, 0, quiet.stderr)
+            self.assertNotIn("formwright-evolve:", quiet.stderr)
 
     def test_bad_options_refused_on_every_rank_before_any_work(self):
         cases = [
@@ -309,6 +311,36 @@ class Islands(unittest.TestCase):
             self.assertEqual(os.listdir(work), ["checkpoint.json"], "a partial output was left behind")
             resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
             self.assertEqual(resumed.returncode, 0, resumed.stderr)
+
+    def test_ranks_stay_within_the_callers_processors(self):
+        allowed = sorted(os.sched_getaffinity(0))
+        if len(allowed) < 3:
+            self.skipTest("fewer than 3 processors to choose from")
+        # The last two: Open MPI's own binding would take processors 0 and 1.
+        mask = allowed[-2:]
+        command = ["taskset", "-c", ",".join(map(str, mask))] + mpirun(2, ["--islands", "-g", "100000000", "-q"])
+        launcher = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            placed = []
+            for rank in (0, 1):
+                # taskset becomes mpirun: the same process.
+                pid = self.wait_for_rank(launcher.pid, rank)
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline:
+                    cpus = os.sched_getaffinity(pid)
+                    if cpus <= set(mask):
+                        break
+                    time.sleep(0.05)
+                placed.append(cpus)
+        finally:
+            # mpirun passes SIGTERM on to the ranks, which stop after their generation.
+            launcher.terminate()
+            try:
+                launcher.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                launcher.kill()
+                launcher.wait()
+        self.assertEqual(sorted(placed, key=min), [{mask[0]}, {mask[1]}])
 
     def wait_for_rank(self, launcher, rank):
         """The process id of the rank the launcher started, once that rank has joined."""

@@ -53,6 +53,19 @@ BAD_ARGUMENTS = [
     (["--length-factor", "1.5"], "--length-factor: 1.5 is outside 0 to 1"),
     (["--history-every", "0"], "--history-every: 0 is outside 1 to 2147483647"),
     (["--checkpoint-every", "10"], "--checkpoint-every: needs --checkpoint FILE"),
+    (["--checkpoint", "{dir}/c.pop", "--checkpoint-every", "0"], "--checkpoint-every: 0 is outside 1 to 2147483647"),
+    (["--checkpoint", "{dir}/c.pop", "--checkpoint-every", "5x"], "--checkpoint-every: '5x' is not a number of"),
+    (["--checkpoint", "{dir}/c.pop", "--checkpoint-every", "0s"], "--checkpoint-every: 0s is not above 0"),
+    (["--checkpoint", "{dir}/c.pop", "--checkpoint-every", "8d"], "--checkpoint-every: '8d' is not a number of"),
+    (["--checkpoint", "{dir}/c.pop", "--checkpoint-every", "169h"], "169h is not above 0 and at most a week"),
+    (["--plot-range", "0:1"], "--plot-range: needs --plot FILE"),
+    (["--plot-generations", "5:"], "--plot-generations: needs --plot FILE"),
+    (["--plot", "{dir}/p.png", "--plot-range", "1:0"], "--plot-range: 1:0: LO is not below HI"),
+    (["--plot", "{dir}/p.png", "--plot-range", "0..1"], "--plot-range: '0..1' is not LO:HI"),
+    (["--plot", "{dir}/p.png", "--plot-range", "0:inf"], "--plot-range: '0:inf' is not LO:HI"),
+    (["--plot", "{dir}/p.png", "--plot-generations", ":"], "--plot-generations: ':' is not A:B, A: or :B"),
+    (["--plot", "{dir}/p.png", "--plot-generations", "9:3"], "--plot-generations: 9:3: A is not below B"),
+    (["--plot", "{dir}/p.png", "--plot-generations", "-1:"], "--plot-generations: '-1:' is not A:B"),
     (["--progress", "--quiet"], "--progress: not with --quiet"),
     (["--load", "{dir}/none.pop"], "--load: cannot read '{dir}/none.pop': No such file or directory"),
     (["--load", "{dump}"], "--load: '{dump}': not a population file"),
@@ -131,7 +144,8 @@ class Determinism(unittest.TestCase):
 
     def outputs(self, work, name, args):
         paths = [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj")]
-        result = run(args + ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all"])
+        # --quiet: on a loaded machine a run may outlast the first progress line.
+        result = run(args + ["--quiet", "--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all"])
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
         self.assertEqual(len(result.stdout.splitlines()), 1)
@@ -169,6 +183,7 @@ class Terminal(unittest.TestCase):
                 [PROGRAM, "--seed", "1", "--randomize", "--generations", "200"],
                 stdout=subprocess.PIPE,
                 stderr=terminal,
+                env=dict(os.environ, TERM="xterm"),
                 text=True,
             )
             os.close(terminal)

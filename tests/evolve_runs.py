@@ -6,9 +6,11 @@ and every output says what made it. Usage: evolve_runs.py PATH-TO-formwright-evo
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = None
@@ -222,8 +224,8 @@ class Provenance(unittest.TestCase):
             self.assertEqual(rows, ["0", "10", "20"])
 
     def test_checkpoint_holds_the_end_of_the_run(self):
-        # Generations, --checkpoint-every (None: the default 1000): the file is the run's end.
-        for generations, every in [(1500, "1000"), (25, "10"), (20, "10"), (10, None), (0, None)]:
+        # Generations, --checkpoint-every (None: the default, a minute): the file is the run's end.
+        for generations, every in [(1500, "1000"), (25, "10"), (20, "10"), (10, None), (0, None), (30, "1h")]:
             with self.subTest(generations=generations, every=every), tempfile.TemporaryDirectory() as work:
                 checkpoint, saved = os.path.join(work, "c.pop"), os.path.join(work, "s.pop")
                 args = ["-s", "3", "-r", "-g", str(generations), "--checkpoint", checkpoint]
@@ -231,6 +233,30 @@ class Provenance(unittest.TestCase):
                 ok(["-s", "3", "-r", "-g", str(generations), "--save", saved])
                 self.assertEqual(json.loads(read(checkpoint))["iterations"], generations)
                 self.assertEqual(read(checkpoint), read(saved))
+
+    def test_checkpoints_by_time_are_written_as_the_run_goes(self):
+        # Each checkpoint replaces the file by a new one: its inode and time tell them apart.
+        with tempfile.TemporaryDirectory() as work:
+            checkpoint = os.path.join(work, "c.pop")
+            arguments = ["-s", "5", "-r", "-g", "2000000000", "-t", "1", "--checkpoint", checkpoint]
+            process = subprocess.Popen(
+                [PROGRAM] + arguments + ["--checkpoint-every", "1s"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
+            )
+            seen, start = set(), time.monotonic()
+            # Two checkpoints need two seconds; a busy machine may take longer to start.
+            while len(seen) < 2 and time.monotonic() - start < 60:
+                try:
+                    status = os.stat(checkpoint)
+                    seen.add((status.st_ino, status.st_mtime_ns))
+                except FileNotFoundError:
+                    pass
+                time.sleep(0.02)
+            process.send_signal(signal.SIGINT)
+            self.assertEqual(process.wait(timeout=60), 130, process.stderr.read())
+            self.assertGreaterEqual(len(seen), 2, "fewer than two checkpoints in a minute")
+            done = json.loads(read(checkpoint))["iterations"]
+            ok(["--load", checkpoint, "-g", "1", "--save", os.path.join(work, "next.pop")])
+            self.assertEqual(json.loads(read(os.path.join(work, "next.pop")))["iterations"], done + 1)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include "tools/evolve/outputfile.h"
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
+#include "tools/evolve/settingstext.h"
 #include "tools/evolve/summary.h"
 
 namespace {
@@ -113,17 +114,16 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     page.width = options.plotsize.width;
     page.height = options.plotsize.height;
     page.svg = wantssvg(options.plot);
+    if (options.plotrange)
+        page.range = plotrange{options.plotrange->first, options.plotrange->second};
+    page.from = options.plotfrom;
+    page.to = options.plotto;
     char line[256];
     std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
                   run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
-    const settingvalues& s = run.state.settings;
-    std::snprintf(line, sizeof line,
-                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", s.length,
-                  s.mutation, s.factor_angle, s.factor_length, s.cross ? "swap" : "blend",
-                  s.mutants ? "simple" : "depth");
-    page.subtitle = line;
+    page.subtitle = settingstext(run.state.settings);
     return page;
 }
 
@@ -199,14 +199,6 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
         randgeneration(r);
 }
 
-bool checkpointdue(const evolveoptions& options, int done, bool last)
-{
-    if (options.checkpoint.empty())
-        return false;
-    const bool nth = done > 0 && done % options.checkpointevery == 0;
-    return last ? !nth : nth;
-}
-
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 {
     startrun(options, run, run.seed);
@@ -225,6 +217,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     const bool plotted = !options.plot.empty();
     if (plotted && r.iterations > 0)
         addtoseries(run.plot, currenthistoryrow(r));
+    const bool checkpointed = !options.checkpoint.empty();
+    run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration(r);
@@ -239,11 +233,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
             if (plotted)
                 addtoseries(run.plot, row);
         }
-        if (checkpointdue(options, run.done, false))
+        if (checkpointed && checkpointdue(run.checkpoints, r.iterations)) {
             writecheckpoint(options, run);
+            markcheckpoint(run.checkpoints, r.iterations);
+        }
         showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
     }
-    if (checkpointdue(options, run.done, true))
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
         writecheckpoint(options, run);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

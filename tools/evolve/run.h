@@ -10,6 +10,7 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
+#include "tools/evolve/checkpointclock.h"
 #include "tools/evolve/historyseries.h"
 #include "tools/evolve/summary.h"
 
@@ -23,6 +24,7 @@ struct evolverun {
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
     int threads = 0;                    // the most threads the team had while the generations ran
+    checkpointclock checkpoints;        // when --checkpoint is written next
     std::vector<std::string> failures;  // checkpoints that could not be written
     historyseries plot;                 // fed while the generations run, when a plot is asked for
 };
@@ -44,10 +46,6 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
-
-// Whether --checkpoint is written after generation done: after every N-th, and once when
-// the run ends (last), however it ends, unless the N-th was just written.
-bool checkpointdue(const evolveoptions& options, int done, bool last);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

@@ -174,6 +174,11 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     if (history)
         addhistoryrow(islands.rows, r);
     std::string why;
+    // A stretch of time ends on each island's own clock; the islands agree on it where they
+    // agree on an interrupt, so that all write together.
+    const bool checkpointed = !options.checkpoint.empty();
+    const bool timed = options.checkpointevery.generations == 0;
+    run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
         if (run.done % stopcheck == 0) {
@@ -193,14 +198,21 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             addhistoryrow(islands.rows, r);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
-        if (checkpointdue(options, run.done, false) && !savearchipelago(options.checkpoint, islands, why))
-            run.failures.push_back("--checkpoint: " + why);
+        const bool due = checkpointed && (timed ? run.done % stopcheck == 0 &&
+                                                      highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
+                                                : checkpointdue(run.checkpoints, r.iterations));
+        if (due) {
+            if (!savearchipelago(options.checkpoint, islands, why))
+                run.failures.push_back("--checkpoint: " + why);
+            markcheckpoint(run.checkpoints, r.iterations);
+        }
     }
     if (!options.quiet)
         showprogress(bar, run.done, archipelagoreading(r, busy));
     if (history)
         sendrows(islands);
-    if (checkpointdue(options, run.done, true) && !savearchipelago(options.checkpoint, islands, why))
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations) &&
+        !savearchipelago(options.checkpoint, islands, why))
         run.failures.push_back("--checkpoint: " + why);
     run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -145,18 +145,25 @@ class DamagedFiles(unittest.TestCase):
             good = os.path.join(work, "good.pop")
             ok(["-s", "4", "-r", "-g", "5", "--save", good])
             text = read(good)
+            # As written by hand: without the checksum, which the writer puts first.
+            unchecked = re.sub(rb'^\{"checksum":"crc32c:[0-9a-f]{8}",', b"{", text)
+            self.assertNotEqual(unchecked, text)
             cases = {
                 "missing": None,
                 "truncated": text[: len(text) // 3],
                 "foreign": b'{"format": "something else"}',
-                "newer": text.replace(b'"version":1', b'"version":9', 1),
+                "newer": re.sub(rb'"version":\d+', b'"version":9', unchecked),
                 "garbage after": text + b"garbage",
-                "bad number": text.replace(b'"random_state":', b'"random_state":-', 1),
+                "bad number": unchecked.replace(b'"random_state":', b'"random_state":-', 1),
+                "a digit changed": text.replace(b'"iterations":5', b'"iterations":4', 1),
+                "a directory": work,
             }
             for name, data in cases.items():
                 with self.subTest(case=name):
                     path = os.path.join(work, name + ".pop")
-                    if data is not None:
+                    if isinstance(data, str):
+                        path = data
+                    elif data is not None:
                         with open(path, "wb") as f:
                             f.write(data)
                     result = run(["--load", path, "-g", "5", "--save", good])
@@ -166,6 +173,18 @@ class DamagedFiles(unittest.TestCase):
                     self.assertIn("formwright-evolve: --load: ", result.stderr)
                     self.assertIn(path, result.stderr)
                     self.assertEqual(read(good), text)
+
+    def test_generations_that_would_overflow_the_counters_are_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "run.pop")
+            ok(["-s", "4", "-r", "-g", "5", "--save", saved])
+            result = run(["--load", saved, "-g", "2147483643"])
+            self.assertEqual((result.returncode, result.stdout), (2, ""))
+            self.assertEqual(
+                result.stderr,
+                "formwright-evolve: --generations: 2147483643 more would take the loaded run's counters (at 5) past "
+                "2147483647\n",
+            )
 
 
 class ReadmeReader(unittest.TestCase):

@@ -217,7 +217,8 @@ class AcrossHosts(unittest.TestCase):
         self.assert_resumes(checkpoint)
 
     def test_a_cut_link_ends_the_surviving_ranks_within_the_timeout(self):
-        launcher, checkpoint = self.start(["--island-timeout", str(TIMEOUT)], KEEPALIVE)
+        dump = self.path("dump.txt")
+        launcher, checkpoint = self.start(["--island-timeout", str(TIMEOUT), "--dump", dump], KEEPALIVE)
         time.sleep(0.3)
         sh("ip", "link", "set", self.hosts.links[1], "down")
         cut = time.monotonic()
@@ -239,6 +240,9 @@ class AcrossHosts(unittest.TestCase):
         self.assertLess(near, TIMEOUT + 5)
         self.assertNotEqual(launcher.returncode, 0)
         self.assertRegex(stderr, r"formwright-evolve: island [01] heard nothing from (island [23]|another island) for")
+        self.assertIn("island 0 wrote the outputs of its own island", stderr)
+        with open(dump) as f:
+            self.assertEqual(len(f.read().splitlines()), 10, "island 0's dump is not whole")
         self.assert_resumes(checkpoint)
 
 

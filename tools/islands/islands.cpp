@@ -272,6 +272,25 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     return failures.empty() && printed ? 0 : 1;
 }
 
+struct lastwords {
+    const evolveoptions& options;
+    islandrun& islands;
+};
+
+// Island 0 on a silent island: the outputs of its own population, and the history rows
+// the islands had sent; the population files wait for the checkpoint to be resumed.
+void writealone(void* context)
+{
+    const lastwords& words = *static_cast<const lastwords*>(context);
+    evolveoptions alone = words.options;
+    alone.save.clear();
+    alone.summary.clear();
+    alone.plot.clear();
+    for (const std::string& failure : writeoutputs(alone, words.islands.run))
+        complain(failure);
+    complain("island 0 wrote the outputs of its own island, the history as far as every island had sent it");
+}
+
 }  // namespace
 
 int runisland(const evolveoptions& options, const islandlink& link, team& crew)
@@ -282,7 +301,10 @@ int runisland(const evolveoptions& options, const islandlink& link, team& crew)
     islands.islands = link.count();
     islands.run.state.crew = &crew;
     int status = 2;
+    lastwords words{options, islands};
     if (prepareislands(options, islands)) {
+        if (islands.island == 0)
+            onsilence(writealone, &words);
         evolveisland(options, islands);
         status = finishislands(options, islands);
     } else if (islands.run.history.file) {

@@ -150,8 +150,12 @@ void sendpopulation(int from, chrome* records)
     });
 }
 
-const islandlink locallink = {number,          count,      allagree,    sharedseed,   highest,       agreedinterruption,
-                              exchangerecords, gathertext, scattertext, shareresults, sendpopulation};
+// Threads of one process never fall silent: there is nothing to say last.
+void onsilence(void (*)(void*), void*) {}
+
+const islandlink locallink = {
+    number,          count,      allagree,    sharedseed,   highest,        agreedinterruption,
+    exchangerecords, gathertext, scattertext, shareresults, sendpopulation, onsilence};
 
 // An island's thread waits until every island's thread has started, so that no island
 // meets the others when one of them could not be started.

@@ -304,7 +304,7 @@ int runisland(const evolveoptions& options, const islandlink& link, team& crew)
     lastwords words{options, islands};
     if (prepareislands(options, islands)) {
         if (islands.island == 0)
-            onsilence(writealone, &words);
+            link.onsilence(writealone, &words);
         evolveisland(options, islands);
         status = finishislands(options, islands);
     } else if (islands.run.history.file) {

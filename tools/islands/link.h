@@ -24,4 +24,7 @@ struct islandlink {
     std::string (*scattertext)(const std::vector<std::string>& texts);
     std::vector<islandresult> (*shareresults)(const islandresult& mine);
     void (*sendpopulation)(int from, chrome* records);
+    // What the island writes alone before it ends on a silent island; threads of one
+    // process are never silent, so the local link keeps nothing.
+    void (*onsilence)(void (*lastwords)(void* context), void* context);
 };

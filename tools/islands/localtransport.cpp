@@ -150,8 +150,11 @@ void sendpopulation(int from, chrome* records)
     });
 }
 
-const islandlink locallink = {number,          count,      allagree,    sharedseed,   highest,       agreedinterruption,
-                              exchangerecords, gathertext, scattertext, shareresults, sendpopulation};
+void onsilence(void (*)(void*), void*) {}
+
+const islandlink locallink = {
+    number,          count,      allagree,    sharedseed,   highest,        agreedinterruption,
+    exchangerecords, gathertext, scattertext, shareresults, sendpopulation, onsilence};
 
 // An island's thread waits until every island's thread has started, so that no island
 // meets the others when one of them could not be started.

@@ -24,7 +24,6 @@ struct islandlink {
     std::string (*scattertext)(const std::vector<std::string>& texts);
     std::vector<islandresult> (*shareresults)(const islandresult& mine);
     void (*sendpopulation)(int from, chrome* records);
-    // What the island writes alone before it ends on a silent island; threads of one
-    // process are never silent, so the local link keeps nothing.
+    // What island 0 does before the run ends when another island falls silent.
     void (*onsilence)(void (*lastwords)(void* context), void* context);
 };

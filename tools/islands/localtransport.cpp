@@ -150,6 +150,7 @@ void sendpopulation(int from, chrome* records)
     });
 }
 
+// Threads of one process never fall silent: there is nothing to say last.
 void onsilence(void (*)(void*), void*) {}
 
 const islandlink locallink = {

@@ -3,6 +3,9 @@
 // lighting with colour material, polygon modes, bitmaps at a raster position, display
 // lists of bitmaps and the two attribute groups the text routines save. Vertices are lit
 // and transformed here as GL 1.1 defines it, and drawn in batches through one shader.
+// Emscripten's legacy GL emulation is no substitute: it has no display lists, bitmaps,
+// raster position, attribute stack, colour material or glVertex3d and glNormal3d, leaves
+// polygon modes undone and throws on the local-viewer light model.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>

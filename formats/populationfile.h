@@ -1,6 +1,7 @@
 // The population file: everything a run's future depends on (settings, iteration count,
 // random state, the 1000 records, the history ring and the seed the run started from),
-// saved and loaded bit for bit.
+// saved and loaded bit for bit; with the thinned series of the run's whole history, and
+// the notes a user keeps in it.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,12 @@
 
 #include "engine/fitcache.h"
 #include "engine/run.h"
+#include "formats/historyrows.h"
 #include "geometry/settings.h"
 
-constexpr int populationfileversion = 1;
+// Version 2 added the history series, the notes, and the program's name beside its version;
+// version 1 files are still read.
+constexpr int populationfileversion = 2;
 
 // A run as read from a file, checked whole, not yet put into the engine.
 struct savedrun {
@@ -23,13 +27,24 @@ struct savedrun {
     double graph[glength][3] = {};
     int gindex = 0;
     fitcachestate fitcache;
+    bool hasseries = false;  // a version 1 file, or one the window program wrote, has none
+    historyseries series;
+    std::string kept;  // "notes" and the keys starting "x-", as a JSON object's text
+};
+
+// What a file holds beside the run's state: the run's history series, if kept, and the
+// user's keys a loaded file brought (savedrun::kept), written back as they came.
+struct filerecord {
+    const historyseries* series = nullptr;
+    std::string kept;
 };
 
 // A run's state and seed as the file's bytes (JSON text).
-std::string populationtext(const run& r, std::uint32_t seed);
+std::string populationtext(const run& r, std::uint32_t seed, const filerecord& record = {});
 
 // Writes populationtext to path with the whole-file writer; false with why.
-bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why);
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why,
+                    const filerecord& record = {});
 
 // Reads and checks path whole; false with why (one line naming path) and into unchanged
 // in any part that matters if anything is wrong.

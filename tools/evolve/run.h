@@ -11,7 +11,7 @@
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/checkpointclock.h"
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
 #include "tools/evolve/summary.h"
 
 struct evolverun {
@@ -26,7 +26,11 @@ struct evolverun {
     int threads = 0;                    // the most threads the team had while the generations ran
     checkpointclock checkpoints;        // when --checkpoint is written next
     std::vector<std::string> failures;  // checkpoints that could not be written
-    historyseries plot;                 // fed while the generations run, when a plot is asked for
+    // The run's whole history, thinned: from the loaded file, fed while the generations run,
+    // saved with the population and drawn by the plot; kept when one of those is asked for.
+    historyseries series;
+    bool tracked = false;
+    bool historycontinued = false;  // --history goes on in the file a loaded run wrote
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one

@@ -1,33 +1,33 @@
 // A JSON document in which every double is written as the 16 hexadecimal digits of its
 // IEEE 754 bit pattern, most significant first: exact for every value, NaN and infinities
 // included, and read in Python with bytes.fromhex and struct or NumPy. A reader also takes
-// a plain JSON number wherever a double goes, converted with a correctly rounded parser,
-// so a file written by any JSON writer from doubles reads back exactly.
+// a plain JSON number wherever a double goes (parsejson reads it correctly rounded), so a
+// file written by any JSON writer from doubles reads back exactly.
 #include "formats/populationfile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 #include <variant>
 
 #include "engine/fitness.h"
 #include "formats/islandfile.h"
+#include "formats/jsondocument.h"
 #include "formats/settingfields.h"
 #include "formwright/version.h"
 #include "geometry/settings.h"
+#include "storage/readfile.h"
 #include "storage/wholefile.h"
 
 using nlohmann::json;
 
 namespace {
 
-const char* const formatname = "formwright-population";
+const char* const formatname = populationformat;
 constexpr int hexdigits = 16;
 constexpr int genenumbers = vertex_count * 3;
 
@@ -107,6 +107,13 @@ struct badfile {
     throw badfile{what};
 }
 
+std::string numbertext(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 const json& field(const json& object, const char* name)
 {
     if (!object.is_object())
@@ -168,6 +175,17 @@ bool flagof(const json& value, const std::string& name)
     return value.get<bool>();
 }
 
+// A setting's real number within the row's bounds: finite, or from low to high.
+double boundedrealof(const json& value, const settingfield& row)
+{
+    const double result = realof(value, row.name);
+    if (std::isnan(result) || result < row.low || result > row.high)
+        refuse("'" + std::string(row.name) + "' is " +
+               (row.high == anyfinite ? std::string("not a finite number")
+                                      : "outside " + numbertext(row.low) + " to " + numbertext(row.high)));
+    return result;
+}
+
 const json& listof(const json& object, const char* name, std::size_t count)
 {
     const json& list = field(object, name);
@@ -195,9 +213,10 @@ void readsettings(const json& s, savedrun& run)
                 auto& into = run.settings.*member;
                 using type = std::decay_t<decltype(into)>;
                 if constexpr (std::is_same_v<type, double>)
-                    into = realof(value, f.name);
+                    into = boundedrealof(value, f);
                 else if constexpr (std::is_same_v<type, int>)
-                    into = static_cast<int>(wholeof(value, f.name, f.low, f.high));
+                    into = static_cast<int>(
+                        wholeof(value, f.name, static_cast<long long>(f.low), static_cast<long long>(f.high)));
                 else
                     into = flagof(value, f.name);
             },
@@ -311,7 +330,7 @@ void readseries(const json& s, savedrun& run)
     for (int k = 0; k < historycolumncount; ++k)
         if (columns[k] != historycolumns[k].name)
             refuse("'history_series' column " + std::to_string(k + 1) + " is not " + historycolumns[k].name);
-    const int capacity = static_cast<int>(wholeof(field(s, "capacity"), "capacity", 2, 1 << 20));
+    const int capacity = static_cast<int>(wholeof(field(s, "capacity"), "capacity", 2, 1 << 16));
     if (capacity % 2 != 0)
         refuse("'capacity' is not even");
     historyseries series = makehistoryseries(capacity);
@@ -337,16 +356,17 @@ void readseries(const json& s, savedrun& run)
     run.hasseries = true;
 }
 
-// Version 1 has no series, notes or program_version; each version refuses keys it does not know.
+// Versions before 3 have no series, notes or program_version; each version refuses the
+// keys it does not know.
 void checkkeys(const json& doc, int version, savedrun& run)
 {
     static const char* const known[] = {"format",       "version",         "program",       "seed",    "iterations",
                                         "random_state", "settings",        "records",       "history", "gindex",
                                         "fit_cache",    "program_version", "history_series"};
-    const std::size_t count = version >= 2 ? std::size(known) : std::size(known) - 2;
+    const std::size_t count = version >= 3 ? std::size(known) : std::size(known) - 2;
     json kept = json::object();
     for (const auto& item : doc.items()) {
-        if (version >= 2 && userkey(item.key())) {
+        if (version >= 3 && userkey(item.key())) {
             kept[item.key()] = item.value();
             continue;
         }
@@ -361,14 +381,11 @@ void checkkeys(const json& doc, int version, savedrun& run)
 
 void readdocument(const json& doc, savedrun& run)
 {
-    refuseislands(doc);
-    if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
-        refuse("not a population file");
     const int version = static_cast<int>(wholeof(field(doc, "version"), "version", 1, populationfileversion));
     checkkeys(doc, version, run);
     if (!field(doc, "program").is_string())
         refuse("'program' is not a text");
-    if (version >= 2 && !field(doc, "program_version").is_string())
+    if (version >= 3 && !field(doc, "program_version").is_string())
         refuse("'program_version' is not a text");
     if (doc.contains("history_series"))
         readseries(doc["history_series"], run);
@@ -408,49 +425,51 @@ std::string populationtext(const run& r, std::uint32_t seed, const filerecord& r
         for (const auto& item : kept.items())
             doc[item.key()] = item.value();
     }
-    return doc.dump() + "\n";
+    return withchecksum(doc.dump()) + "\n";
+}
+
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice,
+                    const filerecord& record)
+{
+    return writewhole(path, populationtext(r, seed, record), filemode::binary, why, notice);
 }
 
 bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why,
                     const filerecord& record)
 {
-    return writewhole(path, populationtext(r, seed, record), filemode::binary, why);
+    std::string notice;
+    return savepopulation(r, path, seed, why, notice, record);
 }
 
-namespace {
-
-// JSON's own parser, with each number that is not whole read again from its text by
-// std::from_chars, which rounds correctly, so a double written with enough digits by any
-// writer comes back exactly.
-struct exactnumbers : nlohmann::detail::json_sax_dom_parser<json> {
-    using json_sax_dom_parser::json_sax_dom_parser;
-    bool number_float(json::number_float_t value, const json::string_t& text)
-    {
-        double exact = 0.0;
-        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), exact);
-        if (stop == text.data() + text.size() && error == std::errc())
-            value = exact;
-        return json_sax_dom_parser::number_float(value, text);
-    }
-};
-
-}  // namespace
-
+// The checksum is checked on the bytes, before they are parsed.
 bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
 {
+    bool summed = false;
+    if (!checktextsum(text, summed, why))
+        return false;
     json doc;
-    try {
-        exactnumbers reader(doc, true);
-        json::sax_parse(text, &reader);
-    } catch (const json::parse_error& error) {
-        why = "not a population file (not JSON, or cut short, at byte " + std::to_string(error.byte) + ")";
+    if (!parsejson(text, populationfilevalues, doc, why)) {
+        why = "not a population file (" + why + ")";
         return false;
     }
+    try {
+        refuseislands(doc);
+        if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
+            refuse("not a population file");
+    } catch (const badfile& bad) {
+        why = bad.what;
+        return false;
+    }
+    if (!takechecksum(doc, summed, why))
+        return false;
     savedrun run;
     try {
         readdocument(doc, run);
     } catch (const badfile& bad) {
         why = bad.what;
+        return false;
+    } catch (const std::exception& error) {
+        why = std::string("a value cannot be read (") + error.what() + ")";
         return false;
     }
     into = std::move(run);
@@ -459,22 +478,9 @@ bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
 
 bool readpopulation(const std::string& path, savedrun& into, std::string& why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    // Reading a folder fails inside the stream buffer, which reports it by throwing.
     std::string text;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        in.setstate(std::ios::badbit);
-    }
-    if (in.bad()) {
-        why = "cannot read '" + path + "': " + std::strerror(errno);
+    if (!readbounded(path, populationfilebound, text, why))
         return false;
-    }
     if (!parsepopulation(text, into, why)) {
         why = "'" + path + "': " + why;
         return false;

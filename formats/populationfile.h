@@ -4,6 +4,7 @@
 // the notes a user keeps in it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,9 +14,17 @@
 #include "formats/historyrows.h"
 #include "geometry/settings.h"
 
-// Version 2 added the history series, the notes, and the program's name beside its version;
-// version 1 files are still read.
-constexpr int populationfileversion = 2;
+// The file's "format", which tells it from the other documents of the program.
+constexpr const char* populationformat = "formwright-population";
+
+// Version 2 adds the checksum; version 3 the history series, the notes and the program's
+// name beside its version. Files of every version, with or without a checksum, load.
+constexpr int populationfileversion = 3;
+
+// No population file is near this large (one is about 3.4 MB) nor holds this many values
+// (about 180,000): a file beyond either is refused before it is read or parsed whole.
+constexpr std::size_t populationfilebound = 16u << 20;
+constexpr long long populationfilevalues = 1000000;
 
 // A run as read from a file, checked whole, not yet put into the engine.
 struct savedrun {
@@ -27,7 +36,7 @@ struct savedrun {
     double graph[glength][3] = {};
     int gindex = 0;
     fitcachestate fitcache;
-    bool hasseries = false;  // a version 1 file, or one the window program wrote, has none
+    bool hasseries = false;  // an older file, or one the window program wrote, has none
     historyseries series;
     std::string kept;  // "notes" and the keys starting "x-", as a JSON object's text
 };
@@ -42,8 +51,11 @@ struct filerecord {
 // A run's state and seed as the file's bytes (JSON text).
 std::string populationtext(const run& r, std::uint32_t seed, const filerecord& record = {});
 
-// Writes populationtext to path with the whole-file writer; false with why.
+// Writes populationtext to path with the whole-file writer; false with why, or true with
+// the writer's notice (empty, or one line the user should read).
 bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why,
+                    const filerecord& record = {});
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice,
                     const filerecord& record = {});
 
 // Reads and checks path whole; false with why (one line naming path) and into unchanged

@@ -148,18 +148,25 @@ class DamagedFiles(unittest.TestCase):
             good = os.path.join(work, "good.pop")
             ok(["-s", "4", "-r", "-g", "5", "--save", good])
             text = read(good)
+            # As written by hand: without the checksum, which the writer puts first.
+            unchecked = re.sub(rb'^\{"checksum":"crc32c:[0-9a-f]{8}",', b"{", text)
+            self.assertNotEqual(unchecked, text)
             cases = {
                 "missing": None,
                 "truncated": text[: len(text) // 3],
                 "foreign": b'{"format": "something else"}',
-                "newer": text.replace(b'"version":2', b'"version":9', 1),
+                "newer": re.sub(rb'"version":\d+', b'"version":9', unchecked),
                 "garbage after": text + b"garbage",
-                "bad number": text.replace(b'"random_state":', b'"random_state":-', 1),
+                "bad number": unchecked.replace(b'"random_state":', b'"random_state":-', 1),
+                "a digit changed": text.replace(b'"iterations":5', b'"iterations":4', 1),
+                "a directory": work,
             }
             for name, data in cases.items():
                 with self.subTest(case=name):
                     path = os.path.join(work, name + ".pop")
-                    if data is not None:
+                    if isinstance(data, str):
+                        path = data
+                    elif data is not None:
                         with open(path, "wb") as f:
                             f.write(data)
                     result = run(["--load", path, "-g", "5", "--save", good])
@@ -169,6 +176,18 @@ class DamagedFiles(unittest.TestCase):
                     self.assertIn("formwright-evolve: --load: ", result.stderr)
                     self.assertIn(path, result.stderr)
                     self.assertEqual(read(good), text)
+
+    def test_generations_that_would_overflow_the_counters_are_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "run.pop")
+            ok(["-s", "4", "-r", "-g", "5", "--save", saved])
+            result = run(["--load", saved, "-g", "2147483643"])
+            self.assertEqual((result.returncode, result.stdout), (2, ""))
+            self.assertEqual(
+                result.stderr,
+                "formwright-evolve: --generations: 2147483643 more would take the loaded run's counters (at 5) past "
+                "2147483647\n",
+            )
 
 
 class ReadmeReader(unittest.TestCase):
@@ -340,6 +359,7 @@ class Provenance(unittest.TestCase):
                 return value
 
             written = numbers(doc)
+            del written["checksum"]  # the text changes: a file written by hand carries none
             written["notes"] = {"made by": "a script", "tries": [1, 2.5]}
             written["x-lab"] = "bench 3"
             with open(plain, "w") as f:
@@ -348,9 +368,11 @@ class Provenance(unittest.TestCase):
             again, hexagain = os.path.join(work, "again.pop"), os.path.join(work, "hexagain.pop")
             ok(["--load", plain, "-g", "0", "--save", again])
             ok(["--load", hexfile, "-g", "0", "--save", hexagain])
-            kept = json.loads(read(again))
+            kept, reference = json.loads(read(again)), json.loads(read(hexagain))
             self.assertEqual((kept.pop("notes"), kept.pop("x-lab")), (written["notes"], "bench 3"))
-            self.assertEqual(kept, json.loads(read(hexagain)))
+            # The checksum covers the notes too.
+            del kept["checksum"], reference["checksum"]
+            self.assertEqual(kept, reference)
             for arguments in [["-g", "10"], ["-g", "10", "-t", "3"]]:
                 ok(["--load", plain, "--save", again] + arguments)
                 ok(["--load", hexfile, "--save", hexagain] + arguments)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -44,6 +45,11 @@ std::vector<namedoutput> outputsof(const evolveoptions& options)
 
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
+    // Each checkpoint replaces the last: on standard output they would run together.
+    if (options.checkpoint == "-") {
+        message = "--checkpoint: a checkpoint is a file to load again, not standard output";
+        return false;
+    }
     const std::vector<namedoutput> outputs = outputsof(options);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path->empty())
@@ -66,7 +72,13 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
 
 namespace {
 
-// Writes one output whole through write(file); a failure adds "option: reason".
+void say(const std::string& line)
+{
+    std::fprintf(stderr, "formwright-evolve: %s\n", line.c_str());
+}
+
+// Writes one output whole through write(file); a failure adds "option: reason", a
+// notice from the writer is said.
 template <typename Write>
 void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
 {
@@ -79,8 +91,11 @@ void writeoutput(const char* option, const std::string& path, Write write, std::
         return;
     }
     write(out.file);
+    const std::string notice = out.notice;
     if (!commitwhole(out, why))
         failures.push_back(std::string(option) + ": " + why);
+    else if (!notice.empty())
+        say(std::string(option) + ": " + notice);
 }
 
 void applysettings(const evolveoptions& options, settingvalues& s)
@@ -153,13 +168,14 @@ void writeplot(const evolveoptions& options, evolverun& run, std::vector<std::st
         failures.push_back("--plot: " + why);
 }
 
-// A checkpoint that cannot be written is reported at once and the run goes on.
-void writecheckpoint(const evolveoptions& options, evolverun& run)
+void writecheckpoint(const evolveoptions& options, evolverun& run, const progress& bar)
 {
-    std::string why;
+    std::string why, notice;
     closeseries(run);
-    if (!savepopulation(run.state, options.checkpoint, run.seed, why, recordof(run)))
-        run.failures.push_back("--checkpoint: " + why);
+    const bool written = savepopulation(run.state, options.checkpoint, run.seed, why, notice, recordof(run));
+    notecheckpoint(run, bar, written, why);
+    if (!notice.empty())
+        say("--checkpoint: " + notice);
 }
 
 }  // namespace
@@ -184,6 +200,8 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
             message = "--load: " + why;
             return false;
         }
+        if (!checkcounters(options, run.loaded, message))
+            return false;
     }
     if (!options.history.empty()) {
         if (!openwhole(run.history, options.history, filemode::text, why)) {
@@ -211,6 +229,19 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     return true;
 }
 
+bool checkcounters(const evolveoptions& options, const savedrun& loaded, std::string& message)
+{
+    int most = loaded.iterations;
+    for (const chrome& c : loaded.records)
+        most = c.generation > most ? c.generation : most;
+    if (most <= INT_MAX - options.generations)
+        return true;
+    message = "--generations: " + std::to_string(options.generations) +
+              " more would take the loaded run's counters (at " + std::to_string(most) + ") past " +
+              std::to_string(INT_MAX);
+    return false;
+}
+
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
 {
     ::run& r = run.state;
@@ -222,6 +253,19 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
     applysettings(options, r.settings);
     if (options.randomize)
         randgeneration(r);
+}
+
+void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why)
+{
+    run.checkpointtries += 1;
+    if (written)
+        return;
+    run.checkpointfailures += 1;
+    if (why == run.checkpointsaid)
+        return;
+    endprogress(bar);
+    say("--checkpoint: " + why);
+    run.checkpointsaid = why;
 }
 
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
@@ -258,13 +302,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
                 addtoseries(run.series, row);
         }
         if (checkpointed && checkpointdue(run.checkpoints, r.iterations)) {
-            writecheckpoint(options, run);
+            writecheckpoint(options, run, bar);
             markcheckpoint(run.checkpoints, r.iterations);
         }
         showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
     }
     if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
-        writecheckpoint(options, run);
+        writecheckpoint(options, run, bar);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
@@ -273,17 +317,29 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
     std::vector<std::string> failures = run.failures;
+    if (run.checkpointfailures > 0)
+        failures.push_back("--checkpoint: " + std::to_string(run.checkpointfailures) + " of " +
+                           std::to_string(run.checkpointtries) + " checkpoints could not be written");
     writeoutput(
         "--dump", options.dump, [&](std::FILE* file) { writedump(run.state, file); }, failures);
-    std::string why;
-    if (run.history.file && !commitwhole(run.history, why))
-        failures.push_back("--history: " + why);
+    std::string why, notice;
+    if (run.history.file) {
+        const std::string historynotice = run.history.notice;
+        if (!commitwhole(run.history, why))
+            failures.push_back("--history: " + why);
+        else if (!historynotice.empty())
+            say("--history: " + historynotice);
+    }
     const objheader header{run.seed, run.state.iterations};
     writeoutput(
         "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, run.state, options.objall); }, failures);
     closeseries(run);
-    if (!options.save.empty() && !savepopulation(run.state, options.save, run.seed, why, recordof(run)))
-        failures.push_back("--save: " + why);
+    if (!options.save.empty()) {
+        if (!savepopulation(run.state, options.save, run.seed, why, notice, recordof(run)))
+            failures.push_back("--save: " + why);
+        else if (!notice.empty())
+            say("--save: " + notice);
+    }
     const runsummary summary = summaryof(options, run);
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
@@ -298,6 +354,7 @@ runsummary summaryof(const evolveoptions& options, const evolverun& run)
         run.seed,           options.generations, run.done,        run.interrupted != 0,
         run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
         options.commandline};
+    summary.checkpointfailures = run.checkpointfailures;
     return summary;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/evolve/options.h"
 #include "tools/evolve/checkpointclock.h"
 #include "formats/historyrows.h"
+#include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
 
 struct evolverun {
@@ -25,7 +26,10 @@ struct evolverun {
     double seconds = 0.0;               // time the generations took
     int threads = 0;                    // the most threads the team had while the generations ran
     checkpointclock checkpoints;        // when --checkpoint is written next
-    std::vector<std::string> failures;  // checkpoints that could not be written
+    std::vector<std::string> failures;  // outputs written during the run that failed
+    int checkpointtries = 0;            // checkpoints written or tried
+    int checkpointfailures = 0;         // of which failed
+    std::string checkpointsaid;         // the last failure said on stderr
     // The run's whole history, thinned: from the loaded file, fed while the generations run,
     // saved with the population and drawn by the plot; kept when one of those is asked for.
     historyseries series;
@@ -46,10 +50,19 @@ bool startrunteam(const evolveoptions& options, std::string& message);
 // at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
+// The generation count and every record's generation grow by one a generation at most: a
+// loaded run whose counters the generations asked for would overflow is refused (one line).
+bool checkcounters(const evolveoptions& options, const savedrun& loaded, std::string& message);
+
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
+
+// A checkpoint's outcome: a failure is said on stderr at once (clearing the progress line
+// first) and again only when its reason changes; the run goes on, and the end of the run
+// reports how many failed.
+void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

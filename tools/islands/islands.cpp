@@ -82,10 +82,15 @@ bool checkloaded(const evolveoptions& options, islandrun& islands, const std::ve
 {
     std::string why;
     const std::string mine = scattertext(loaded);
-    if (parsepopulation(mine, islands.run.loaded, why))
-        return true;
-    complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
-    return false;
+    if (!parsepopulation(mine, islands.run.loaded, why)) {
+        complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
+        return false;
+    }
+    if (!checkcounters(options, islands.run.loaded, why)) {
+        complain(why + " on island " + std::to_string(islands.island));
+        return false;
+    }
+    return true;
 }
 
 // Every rank refuses when any rank finds fault; each complains of its own.
@@ -202,8 +207,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
                                                       highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
                                                 : checkpointdue(run.checkpoints, r.iterations));
         if (due) {
-            if (!savearchipelago(options.checkpoint, islands, why))
-                run.failures.push_back("--checkpoint: " + why);
+            notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
             markcheckpoint(run.checkpoints, r.iterations);
         }
     }
@@ -211,9 +215,8 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         showprogress(bar, run.done, archipelagoreading(r, busy));
     if (history)
         sendrows(islands);
-    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations) &&
-        !savearchipelago(options.checkpoint, islands, why))
-        run.failures.push_back("--checkpoint: " + why);
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
+        notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
     run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

@@ -48,7 +48,7 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    if (!startrunteam(options, message))
+    if (!startrunteam(options, message, islands.island == 0))
         return false;
     if (islands.island != 0)
         return true;
@@ -268,6 +268,25 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     return failures.empty() && printed ? 0 : 1;
 }
 
+struct lastwords {
+    const evolveoptions& options;
+    islandrun& islands;
+};
+
+// Island 0 on a silent island: the outputs of its own population, and the history rows
+// the islands had sent; the population files wait for the checkpoint to be resumed.
+void writealone(void* context)
+{
+    const lastwords& words = *static_cast<const lastwords*>(context);
+    evolveoptions alone = words.options;
+    alone.save.clear();
+    alone.summary.clear();
+    alone.plot.clear();
+    for (const std::string& failure : writeoutputs(alone, words.islands.run))
+        complain(failure);
+    complain("island 0 wrote the outputs of its own island, the history as far as every island had sent it");
+}
+
 }  // namespace
 
 int runislands(const evolveoptions& options)
@@ -277,7 +296,10 @@ int runislands(const evolveoptions& options)
     islands.island = islandnumber();
     islands.islands = islandcount();
     int status = 2;
+    lastwords words{options, islands};
     if (prepareislands(options, islands)) {
+        if (islands.island == 0)
+            onsilence(writealone, &words);
         evolveisland(options, islands);
         status = finishislands(options, islands);
     } else if (islands.run.history.file) {

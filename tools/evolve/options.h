@@ -15,6 +15,7 @@
 #include "tools/islands/policy.h"
 
 constexpr int maxthreads = 1000;
+constexpr int maxlocalislands = 256;
 
 struct evolveoptions {
     int generations = 1000;
@@ -41,6 +42,7 @@ struct evolveoptions {
     std::optional<int> plotfrom, plotto;                 // the generations drawn; unset, the run's ends
     // One island per MPI rank; migrants move every migrateevery generations (0: never).
     bool islands = false;
+    int localislands = 0;  // islands as threads of this process; 0: none
     int migrateevery = 20;
     int migrants = 10;
     topology shape = topology::ring;

@@ -181,13 +181,13 @@ void writecheckpoint(const evolveoptions& options, evolverun& run, const progres
 
 }  // namespace
 
-bool startrunteam(const evolveoptions& options, std::string& message, bool tell)
+bool startrunteam(const evolveoptions& options, team& crew, std::string& message, bool tell)
 {
     const int cpus = availablecpus();
     if (tell && options.threads > cpus)
         std::fprintf(stderr, "formwright-evolve: --threads %d: this process may run on %d processor%s; %d thread%s\n",
                      options.threads, cpus, cpus == 1 ? "" : "s", cpus, cpus == 1 ? "" : "s");
-    if (startteam(defaultteam(), options.threads == 0 ? autoteam : options.threads))
+    if (startteam(crew, options.threads == 0 ? autoteam : options.threads))
         return true;
     message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
     return false;
@@ -195,7 +195,7 @@ bool startrunteam(const evolveoptions& options, std::string& message, bool tell)
 
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
 {
-    if (!startrunteam(options, message))
+    if (!startrunteam(options, *run.state.crew, message))
         return false;
     if (!checkoutputs(options, message))
         return false;
@@ -357,7 +357,7 @@ runsummary summaryof(const evolveoptions& options, const evolverun& run)
 {
     runsummary summary{
         run.seed,           options.generations, run.done,        run.interrupted != 0,
-        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
+        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(*run.state.crew)),
         options.commandline};
     summary.checkpointfailures = run.checkpointfailures;
     return summary;

@@ -4,6 +4,7 @@
 #include "formats/jsondocument.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <exception>
 #include <set>
 #include <vector>
@@ -25,10 +26,19 @@ struct exactnumbers : nlohmann::detail::json_sax_dom_callback_parser<json> {
     using json_sax_dom_callback_parser::json_sax_dom_callback_parser;
     bool number_float(json::number_float_t value, const json::string_t& text)
     {
+#if defined(__cpp_lib_to_chars)
         double exact = 0.0;
         const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), exact);
         if (stop == text.data() + text.size() && error == std::errc())
             value = exact;
+#else
+        // A C++ library without from_chars for doubles (the web page's): the C library's
+        // strtod, which rounds correctly there too, in the "C" locale the program keeps.
+        char* stop = nullptr;
+        const double exact = std::strtod(text.c_str(), &stop);
+        if (stop == text.c_str() + text.size())
+            value = exact;
+#endif
         return json_sax_dom_callback_parser::number_float(value, text);
     }
 };

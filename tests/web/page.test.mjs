@@ -72,11 +72,14 @@ test("save gives formwright-evolve's --save file; a loaded file goes on as it do
     "--seed", "5", "--randomize", "-g", "10", "--save", path.join(folder, "out"),
   ]);
   // The page's frames turn the scene while rotation is on, formwright-evolve draws none:
-  // the files differ in that angle and so in the checksum over the whole.
+  // the files differ in that angle and so in the checksum over the whole. The tool also
+  // keeps the run's history series, which the window programs, the page as the desktop's,
+  // carry only from a file they loaded.
   const unturned = (bytes) => {
     const run = JSON.parse(bytes.toString());
     delete run.settings.rotz;
     delete run.checksum;
+    delete run.history_series;
     return run;
   };
   assert.deepEqual(unturned(saved), unturned(expected), "the saved files differ");

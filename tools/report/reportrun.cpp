@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "formats/settingfields.h"
+#include "tools/evolve/history.h"
 #include "tools/evolve/summary.h"
 
 namespace {

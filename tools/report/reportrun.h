@@ -7,7 +7,7 @@
 #include <string>
 
 #include "geometry/settings.h"
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
 
 struct reportrun {
     std::string path;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
+#include "tools/evolve/history.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "storage/wholefile.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/checkpointclock.h"
+#include "formats/historyrows.h"
 #include "tools/evolve/progress.h"
-#include "tools/evolve/historyseries.h"
 #include "tools/evolve/summary.h"
 
 struct evolverun {
@@ -31,7 +31,11 @@ struct evolverun {
     int checkpointtries = 0;            // checkpoints written or tried
     int checkpointfailures = 0;         // of which failed
     std::string checkpointsaid;         // the last failure said on stderr
-    historyseries plot;                 // fed while the generations run, when a plot is asked for
+    // The run's whole history, thinned: from the loaded file, fed while the generations run,
+    // saved with the population and drawn by the plot; kept when one of those is asked for.
+    historyseries series;
+    bool tracked = false;
+    bool historycontinued = false;  // --history goes on in the file a loaded run wrote
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one

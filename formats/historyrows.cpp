@@ -1,6 +1,21 @@
 // Rows are kept every stride generations from the first one; when the series is full,
 // every other row goes and the stride doubles, so the kept rows stay evenly spaced.
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
+
+const historycolumn historycolumns[historycolumncount] = {
+    {"generation", &historyrow::generation, nullptr},
+    {"rank251_fitness", nullptr, &historyrow::ranked},
+    {"rank251_anglefit", nullptr, &historyrow::anglefit},
+    {"rank251_lengthfit", nullptr, &historyrow::lengthfit},
+    {"best_fitness", nullptr, &historyrow::best},
+    {"best_anglefit", nullptr, &historyrow::bestanglefit},
+    {"best_lengthfit", nullptr, &historyrow::bestlengthfit},
+    {"mean_fitness", nullptr, &historyrow::mean},
+    {"sd_fitness", nullptr, &historyrow::sd},
+    {"worst_fitness", nullptr, &historyrow::worst},
+    {"evaluations", &historyrow::evaluations, nullptr},
+    {"diversity", nullptr, &historyrow::diversity},
+};
 
 namespace {
 
@@ -36,4 +51,17 @@ void addtoseries(historyseries& series, const historyrow& row)
             return;
     }
     series.rows.push_back(row);
+}
+
+bool seriestakes(const historyseries& series, int generation)
+{
+    return !series.any || (generation - series.rows.front().generation) % series.stride == 0;
+}
+
+void setlast(historyseries& series, const historyrow& row)
+{
+    if (!series.any)
+        addtoseries(series, row);
+    else
+        series.last = row;
 }

@@ -24,10 +24,15 @@ historyseries makehistoryseries(int capacity)
     return series;
 }
 
+bool keepsrow(const historyseries& series, int generation)
+{
+    return !series.any || (generation - series.rows.front().generation) % series.stride == 0;
+}
+
 void addtoseries(historyseries& series, const historyrow& row)
 {
     series.last = row;
-    if (series.any && (row.generation - series.rows.front().generation) % series.stride != 0)
+    if (!keepsrow(series, row.generation))
         return;
     series.any = true;
     if (static_cast<int>(series.rows.size()) == series.capacity) {

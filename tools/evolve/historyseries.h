@@ -20,6 +20,9 @@ historyseries makehistoryseries(int capacity);
 
 // Adds the row of one generation; generations come in increasing order, evenly apart.
 void addtoseries(historyseries& series, const historyrow& row);
+// Whether addtoseries would keep the row of generation, or thin the series for it: a
+// caller that computes only those rows sets last itself before the series is read.
+bool keepsrow(const historyseries& series, int generation);
 
 // The kept rows and then the last one when it falls between them, in order.
 template <typename Each>

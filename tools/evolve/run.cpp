@@ -69,16 +69,8 @@ namespace {
 template <typename Write>
 void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
 {
-    if (path.empty())
-        return;
-    wholefile out;
     std::string why;
-    if (!openwhole(out, path, filemode::text, why)) {
-        failures.push_back(std::string(option) + ": " + why);
-        return;
-    }
-    write(out.file);
-    if (!commitwhole(out, why))
+    if (!path.empty() && !writeoutputfile(path, write, why))
         failures.push_back(std::string(option) + ": " + why);
 }
 
@@ -103,8 +95,7 @@ void applysettings(const evolveoptions& options, settingvalues& s)
         s.mutants = *options.mutants;
 }
 
-// Enough points for a smooth curve across any picture width, in about 100 KB.
-constexpr int plotcapacity = 2048;
+}  // namespace
 
 // The title names what repeats the run: the seed, the generations and every setting.
 plotpage plotpageof(const evolveoptions& options, const evolverun& run)
@@ -127,15 +118,22 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     return page;
 }
 
-void writeplot(const evolveoptions& options, const evolverun& run, std::vector<std::string>& failures)
+bool writeplotfile(const evolveoptions& options, const evolverun& run, std::string& why)
 {
     const std::string bytes = drawplot(run.plot, plotpageof(options, run));
-    std::string why;
-    if (bytes.empty())
-        failures.push_back("--plot: cairo could not draw the chart");
-    else if (!writewhole(options.plot, bytes, filemode::binary, why))
-        failures.push_back("--plot: " + why);
+    if (bytes.empty()) {
+        why = "cairo could not draw the chart";
+        return false;
+    }
+    return writewhole(options.plot, bytes, filemode::binary, why);
 }
+
+objheader objheaderof(const evolverun& run)
+{
+    return objheader{run.seed, run.done};
+}
+
+namespace {
 
 // A checkpoint that cannot be written is reported at once and the run goes on.
 void writecheckpoint(const evolveoptions& options, evolverun& run)
@@ -153,6 +151,15 @@ bool startrunteam(const evolveoptions& options, std::string& message)
         return true;
     message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
     return false;
+}
+
+std::uint32_t chooseseed(const evolveoptions& options, const savedrun& loaded)
+{
+    if (options.seed)
+        return *options.seed;
+    if (!options.load.empty())
+        return loaded.seed;
+    return std::random_device{}();
 }
 
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
@@ -175,12 +182,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
         }
         writehistoryheader(run.history.file);
     }
-    if (options.seed)
-        run.seed = *options.seed;
-    else if (!options.load.empty())
-        run.seed = run.loaded.seed;
-    else
-        run.seed = std::random_device{}();
+    run.seed = chooseseed(options, run.loaded);
     if (!options.plot.empty())
         run.plot = makehistoryseries(plotcapacity);
     return true;
@@ -258,16 +260,16 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
     std::string why;
     if (run.history.file && !commitwhole(run.history, why))
         failures.push_back("--history: " + why);
-    const objheader header{run.seed, run.done};
     writeoutput(
-        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, run.state, options.objall); }, failures);
+        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, objheaderof(run), run.state, options.objall); },
+        failures);
     if (!options.save.empty() && !savepopulation(run.state, options.save, run.seed, why))
         failures.push_back("--save: " + why);
     const runsummary summary = summaryof(options, run);
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
-    if (!options.plot.empty())
-        writeplot(options, run, failures);
+    if (!options.plot.empty() && !writeplotfile(options, run, why))
+        failures.push_back("--plot: " + why);
     return failures;
 }
 

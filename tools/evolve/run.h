@@ -9,9 +9,14 @@
 
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
-#include "tools/evolve/options.h"
 #include "tools/evolve/historyseries.h"
+#include "tools/evolve/objfile.h"
+#include "tools/evolve/options.h"
+#include "tools/evolve/plot.h"
 #include "tools/evolve/summary.h"
+
+// The plot's series: enough points for a smooth curve across any picture width, in about 100 KB.
+constexpr int plotcapacity = 2048;
 
 struct evolverun {
     ::run state;  // the engine's run
@@ -33,6 +38,10 @@ bool checkoutputs(const evolveoptions& options, std::string& message);
 
 // Starts the team of threads the options ask for, false with one line if it cannot.
 bool startrunteam(const evolveoptions& options, std::string& message);
+
+// The seed the run starts from: the one given, else the loaded run's, else one from the
+// system's entropy source.
+std::uint32_t chooseseed(const evolveoptions& options, const savedrun& loaded);
 
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked
@@ -56,6 +65,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 // The dump, the history, the OBJ file, the population, the summary and the plot, each
 // when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// The chart of run.plot into options.plot; false with why.
+bool writeplotfile(const evolveoptions& options, const evolverun& run, std::string& why);
+// The chart's title and size.
+plotpage plotpageof(const evolveoptions& options, const evolverun& run);
+// What the OBJ file's first comment says of the run.
+objheader objheaderof(const evolverun& run);
 
 // What the summary file says of the run.
 runsummary summaryof(const evolveoptions& options, const evolverun& run);

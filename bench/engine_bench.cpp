@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/benchhelp.h"
 #include "bench/team_scaling.h"
 #include "engine/dump.h"
 #include "engine/fitcache.h"
@@ -125,6 +126,11 @@ BENCHMARK(BM_dumpdata)->UseRealTime();
 // The scaling table first, then the per-step benchmarks; --scaling-only stops after it.
 int main(int argc, char** argv)
 {
+    if (askedforhelp(argc, argv,
+                     "Usage: engine_bench [--scaling-only] [--benchmark_filter=REGEX] [--benchmark_...]\n"
+                     "The threaded generation's scaling against one thread, then one generation and\n"
+                     "its steps with Google Benchmark (its --benchmark_ options choose and report).\n"))
+        return 0;
     printteamscaling(5, 500);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--scaling-only") == 0)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchhelp.h"
 #include "bench/median.h"
 #include "engine/generation.h"
 #include "engine/population.h"
@@ -39,6 +40,11 @@ void bareloop(run& r, int generations)
 
 int main(int argc, char** argv)
 {
+    if (askedforhelp(argc, argv,
+                     "Usage: evolve_bench [GENERATIONS [THREADS [ROUNDS]]]\n"
+                     "formwright-evolve's run of the generations against a bare loop of them, in\n"
+                     "alternating rounds (default 2000 generations, 1 thread, 5 rounds).\n"))
+        return 0;
     const int generations = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int threads = argc > 2 ? std::atoi(argv[2]) : 1;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;

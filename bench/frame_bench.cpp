@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/benchhelp.h"
 #include "bench/median.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -66,8 +67,13 @@ void measure(run& r, std::array<framecase, 4>& cases, int rounds, int batch)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (askedforhelp(argc, argv,
+                     "Usage: frame_bench\n"
+                     "Median frame times in the program's own full-screen window; needs an X display\n"
+                     "(scripts/with-xvfb.sh build/bench/frame_bench).\n"))
+        return 0;
     run r;
     r.random = 1;
     resizeteam(*r.crew, 1);  // as the program runs

@@ -17,7 +17,16 @@ BEST = re.compile(r"best fitness ([0-9.]+)")
 
 
 def launcher(args, ranks):
+    """mpirun within the processors this script may use (taskset, a cgroup): Open MPI's
+    own binding would place ranks from processor 0 on, whatever the caller's mask. One
+    rank per allowed processor while they last; beyond that the ranks are left unbound
+    inside the mask, for the scheduler to share."""
+    allowed = sorted(os.sched_getaffinity(0))
     command = [args.mpiexec, "--oversubscribe", "-n", str(ranks)]
+    if ranks <= len(allowed):
+        command += ["--cpu-set", ",".join(map(str, allowed)), "--bind-to", "cpu-list:ordered"]
+    else:
+        command += ["--bind-to", "none"]
     if os.geteuid() == 0:
         command.insert(1, "--allow-run-as-root")
     return command

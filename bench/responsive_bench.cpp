@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchhelp.h"
 #include "bench/median.h"
 #include "runtime/startteam.h"
 #include "engine/generation.h"
@@ -35,8 +36,8 @@ struct countcase {
     int generationsperframe = 1;
     double seconds = 0;
     long generations = 0;
-    std::vector<double> turns;  // seconds per turn of the loop
-    double worstdelay = 0;      // seconds from a key to the frame that shows it
+    std::vector<double> turns;   // seconds per turn of the loop
+    std::vector<double> delays;  // seconds from a key to the frame that shows it, at worst, per turn
 };
 
 countcase startcase(int generationsperframe)
@@ -62,7 +63,8 @@ void runloop(run& r, countcase& c, double seconds)
         const auto turn = clock_type::now();
         drawframe(r);
         const double drawn = since(turn);
-        c.worstdelay = std::max(c.worstdelay, previousturn + drawn);
+        if (previousturn > 0)
+            c.delays.push_back(previousturn + drawn);
         endframe(r, c.generationsperframe);
         sleepms(1);
         previousturn = since(turn);
@@ -83,8 +85,13 @@ std::string loadaverage()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (askedforhelp(argc, argv,
+                     "Usage: responsive_bench\n"
+                     "Generations per second and the worst delay from a key to its effect in the\n"
+                     "program's own window; needs an X display (scripts/with-xvfb.sh).\n"))
+        return 0;
     run r;
     r.random = 1;
     initnormals();
@@ -113,13 +120,17 @@ int main()
 
     std::printf("%dx%d window, %d rounds of %.1f s per count, load average %s before, %s after\n", screen.right,
                 screen.bottom, rounds - 1, secondsperrun, loadbefore.c_str(), loadaverage().c_str());
-    std::printf("%-8s %12s %10s %12s %14s %16s\n", "N", "generations", "per s", "x N=1", "median turn",
-                "worst key delay");
+    // The worst delay on a shared machine is the turn the system took the processor from;
+    // the 99th percentile shows what the loop itself costs.
+    std::printf("%-8s %12s %10s %8s %13s %15s %15s\n", "N", "generations", "per s", "x N=1", "median turn",
+                "key delay p99", "key delay max");
     const double single = cases[0].generations / cases[0].seconds;
-    for (const countcase& c : cases) {
+    for (countcase& c : cases) {
         const double rate = c.generations / c.seconds;
-        std::printf("%-8d %12ld %10.1f %12.2f %11.1f ms %13.1f ms\n", c.generationsperframe, c.generations, rate,
-                    rate / single, 1000 * median(c.turns), 1000 * c.worstdelay);
+        std::sort(c.delays.begin(), c.delays.end());
+        const double p99 = c.delays[c.delays.size() * 99 / 100];
+        std::printf("%-8d %12ld %10.1f %8.2f %10.1f ms %12.1f ms %12.1f ms\n", c.generationsperframe, c.generations,
+                    rate, rate / single, 1000 * median(c.turns), 1000 * p99, 1000 * c.delays.back());
     }
 
     DisableOpenGL();

@@ -293,6 +293,9 @@ void teamgeneration(run& r)
     runphases(*r.crew, phases, 4);
     swappopulation(r);
     r.random = w.planend;
+    // The cache's one rule for a sort, as the plain cycle's: the marks move with the
+    // records; then each child bred is stale.
+    permutefits(r, w.from);
     for (int j = hpopulation; j < population; ++j)
         invalidatefit(r, j);
 }

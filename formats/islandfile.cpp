@@ -9,17 +9,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-namespace {
-
-const char* const formatname = "formwright-islands";
-
-}  // namespace
+const char* const islandsformat = "formwright-islands";
 
 std::string islandstext(const std::vector<std::string>& islands)
 {
     if (islands.size() == 1)
         return islands.front();
-    std::string text = std::string("{\"format\": \"") + formatname + "\", \"version\": 1, \"islands\": [\n";
+    std::string text = std::string("{\"format\": \"") + islandsformat + "\", \"version\": 1, \"islands\": [\n";
     for (std::size_t i = 0; i < islands.size(); ++i) {
         text += islands[i];
         text += i + 1 < islands.size() ? ",\n" : "]}\n";
@@ -32,7 +28,7 @@ std::string islandstext(const std::vector<std::string>& islands)
 bool splitislands(const std::string& text, int count, std::vector<std::string>& islands, std::string& why)
 {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    const bool archipelago = doc.is_object() && doc.contains("format") && doc["format"] == formatname;
+    const bool archipelago = doc.is_object() && doc.contains("format") && doc["format"] == islandsformat;
     islands.clear();
     if (!archipelago) {
         islands.push_back(text);

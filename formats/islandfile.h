@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The "format" of a document holding several islands.
+extern const char* const islandsformat;
+
 // The file's text from each island's population file text, in island order.
 std::string islandstext(const std::vector<std::string>& islands);
 

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "engine/fitness.h"
+#include "formats/islandfile.h"
 #include "formats/settingfields.h"
 #include "formwright/version.h"
 #include "geometry/settings.h"
@@ -179,6 +180,10 @@ void readsettings(const json& s, savedrun& run)
                          [&](const settingfield& f) { return item.key() == f.name; }))
             refuse("unexpected '" + item.key() + "' in settings");
     for (const settingfield& f : settingfields) {
+        if (f.optional && s.find(f.name) == s.end()) {
+            std::visit([&](auto member) { run.settings.*member = startvalues.*member; }, f.member);
+            continue;
+        }
         const json& value = field(s, f.name);
         std::visit(
             [&](auto member) {
@@ -233,8 +238,21 @@ void readfitcache(const json& f, fitcachestate& state)
     state.pending = static_cast<int>(wholeof(field(f, "pending"), "pending", 0, INT_MAX));
 }
 
+// An islands file holds a population per island; one of them is a population file.
+void refuseislands(const json& doc)
+{
+    if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != islandsformat)
+        return;
+    const auto islands = doc.find("islands");
+    const std::string count = islands != doc.end() && islands->is_array() ? std::to_string(islands->size()) : "several";
+    refuse("an islands file, holding " + count +
+           " islands' populations (formwright-evolve --islands loads it on as many ranks); to load one, take it "
+           "out, as jq '.islands[0]' does");
+}
+
 void readdocument(const json& doc, savedrun& run)
 {
+    refuseislands(doc);
     if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
         refuse("not a population file");
     wholeof(field(doc, "version"), "version", populationfileversion, populationfileversion);

@@ -19,25 +19,34 @@ struct settingfield {
     const char* reportname;
     const char* yes;
     const char* no;
+    // A setting added after the first files were written: a file without it is older,
+    // and the setting takes its start value.
+    bool optional;
 };
 
 namespace settingrows {
 
 constexpr settingfield real(const char* name, double settingvalues::*member, const char* reportname = nullptr)
 {
-    return {name, member, 0, 0, reportname, nullptr, nullptr};
+    return {name, member, 0, 0, reportname, nullptr, nullptr, false};
 }
 
 constexpr settingfield whole(const char* name, int settingvalues::*member, long long low, long long high,
                              const char* reportname = nullptr)
 {
-    return {name, member, low, high, reportname, nullptr, nullptr};
+    return {name, member, low, high, reportname, nullptr, nullptr, false};
 }
 
 constexpr settingfield flag(const char* name, bool settingvalues::*member, const char* reportname = nullptr,
                             const char* yes = nullptr, const char* no = nullptr)
 {
-    return {name, member, 0, 1, reportname, yes, no};
+    return {name, member, 0, 1, reportname, yes, no, false};
+}
+
+constexpr settingfield optional(settingfield field)
+{
+    field.optional = true;
+    return field;
 }
 
 }  // namespace settingrows
@@ -55,7 +64,9 @@ inline constexpr settingfield settingfields[] = {
     settingrows::real("roty", &settingvalues::roty),
     settingrows::real("rotz", &settingvalues::rotz),
     settingrows::flag("rotation", &settingvalues::rotation),
-    settingrows::whole("rendermode", &settingvalues::rendermode, INT_MIN, INT_MAX),
+    // From 1, as key I only ever adds to it: the polygon mode is known from it alone.
+    settingrows::whole("rendermode", &settingvalues::rendermode, 1, INT_MAX),
+    settingrows::optional(settingrows::flag("lighting", &settingvalues::lighting)),
     settingrows::flag("srcshape", &settingvalues::srcshape),
     settingrows::flag("trgshape", &settingvalues::trgshape),
     settingrows::flag("evoshape", &settingvalues::evoshape),

@@ -17,7 +17,8 @@ struct settingvalues {
     double zoomfactor;
     double rotx, roty, rotz;
     bool rotation;
-    int rendermode;
+    int rendermode;  // counts the presses of key I from 1; the polygon mode follows it
+    bool lighting;   // keys K and L: lighting and both lights on or off
 
     // Display switches.
     bool srcshape, trgshape, evoshape, hints, diagram, instruct, normalz, cleanup;
@@ -38,6 +39,7 @@ constexpr settingvalues startvalues = {
     0.0,    // rotz
     true,   // rotation
     1,      // rendermode
+    true,   // lighting
     true,   // srcshape
     true,   // trgshape
     true,   // evoshape

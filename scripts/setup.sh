@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, run and test, only those
 # that are missing, without questions. Usage: scripts/setup.sh [build|test|win32|package]
+# or scripts/setup.sh --list build
 # (win32: also the MinGW-w64 cross compiler and Wine, for scripts/test-win32.sh;
 # package: also what scripts/package.sh needs to make the .deb)
 set -euo pipefail
@@ -26,10 +27,16 @@ win32_packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation
 )
 
-# The .deb's dependencies are computed from the binaries by dpkg-shlibdeps.
+# The .debs are built by debhelper; their dependencies come from the binaries.
 package_packages=(
-  dpkg-dev file
+  build-essential dpkg-dev debhelper file
 )
+
+# --list build: the build packages one a line, for the Debian source's Build-Depends.
+if [[ ${1:-} == --list ]]; then
+  printf '%s\n' "${build_packages[@]}"
+  exit 0
+fi
 
 wanted=("${build_packages[@]}")
 case ${1:-build} in

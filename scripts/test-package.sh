@@ -1,27 +1,51 @@
 #!/usr/bin/env bash
-# Builds the .deb, installs it with apt as a user would, and checks the installed programs:
-# formwright-evolve --version, the man page, and the window program under a private X
-# server showing its window and exiting 0 on Escape. Meant for a fresh machine, as root
-# or with sudo.
+# Builds both .debs, checks them with lintian (no error, no warning), installs them with
+# apt as a user would, and checks what is installed: formwright carries no MPI library,
+# formwright-evolve --version, the man pages, the window program under a private X server
+# showing its window and exiting 0 on Escape, and formwright-islands' program on two MPI
+# ranks. Meant for a fresh machine, as root or with sudo. Prints the installed sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-deb=$(scripts/package.sh | tail -n1)
+# The packages built for the check name the check as their maintainer, unless told otherwise.
+export DEBFULLNAME=${DEBFULLNAME:-formwright package check} DEBEMAIL=${DEBEMAIL:-package-check@example.org}
+# The machine as it was before the build's packages came, for what apt would install on it.
+bare=$(mktemp)
+cp /var/lib/dpkg/status "$bare"
+built=$(scripts/package.sh)
+mapfile -t debs < <(grep '\.deb$' <<<"$built")
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$deb" >/dev/null
-# What the checks need, not the package: man to find the page, an X server and keys.
+# What the checks need, not the packages: lintian, man to find the pages, an X server and keys.
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
-  man-db xvfb xauth xdotool >/dev/null
+  lintian man-db xvfb xauth xdotool >/dev/null
+lintian --fail-on error,warning "${debs[@]}"
+# What apt installs on the bare machine for formwright alone, and for both: packages and KiB.
+bring() {
+  local wanted
+  mapfile -t wanted < <(apt-get install -s -qq -o Dir::State::status="$bare" "$@" 2>/dev/null |
+    sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*/\1=\2/p' | grep -v '^formwright')
+  apt-cache show --no-all-versions "${wanted[@]}" 2>/dev/null | sed -n 's/^Installed-Size: //p' |
+    awk -v count="${#wanted[@]}" '{ total += $1 } END { printf "%d packages, %d KiB", count, total }'
+}
+plain=$(grep '/formwright_' <<<"$built")
+islands=$(grep '/formwright-islands_' <<<"$built")
+echo "on a bare machine, formwright brings $(bring "$plain") besides itself;" \
+  "with formwright-islands, $(bring "$plain" "$islands")"
+"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 "${debs[@]}" >/dev/null
 
 cd /
+if dpkg-query -W -f='${Depends}\n' formwright | grep -i mpi; then
+  echo "test-package: formwright depends on an MPI library" >&2
+  exit 1
+fi
 formwright-evolve --version
-man -w formwright
-man -w formwright-evolve
+for page in formwright formwright-evolve formwright-evolve-mpi; do man -w "$page"; done
 test -f /usr/share/applications/formwright.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/formwright.png
-test -f /usr/share/doc/formwright/LICENSE
+test -f /usr/share/doc/formwright/copyright
+test -f /usr/share/doc/formwright-islands/changelog.gz
 
 window_check() {
   formwright & program=$!
@@ -32,4 +56,17 @@ window_check() {
 }
 export -f window_check
 "$OLDPWD/scripts/with-xvfb.sh" bash -c window_check
-echo "installed package: all checks passed"
+
+# Islands as root need Open MPI's --allow-run-as-root; a machine with one core, --oversubscribe.
+work=$(mktemp -d)
+mpirun --allow-run-as-root --oversubscribe -n 2 formwright-evolve-mpi --islands --seed 1 --randomize \
+  -g 20 --history "$work/history.csv"
+test "$(grep -c '^20,' "$work/history.csv")" -eq 2
+rm -r "$work"
+if formwright-evolve --islands -g 1 2>/dev/null; then
+  echo "test-package: formwright-evolve ran --islands without MPI" >&2
+  exit 1
+fi
+
+dpkg-query -W -f='installed size of ${Package}: ${Installed-Size} KiB\n' formwright formwright-islands
+echo "installed packages: all checks passed"

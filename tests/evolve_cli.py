@@ -131,7 +131,8 @@ class Determinism(unittest.TestCase):
 
     def outputs(self, work, name, args):
         paths = [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj")]
-        result = run(args + ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all"])
+        # --quiet: on a loaded machine a run may outlast the first progress line.
+        result = run(args + ["--quiet", "--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all"])
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
         self.assertEqual(len(result.stdout.splitlines()), 1)

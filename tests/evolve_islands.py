@@ -310,6 +310,36 @@ class Islands(unittest.TestCase):
             resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
             self.assertEqual(resumed.returncode, 0, resumed.stderr)
 
+    def test_ranks_stay_within_the_callers_processors(self):
+        allowed = sorted(os.sched_getaffinity(0))
+        if len(allowed) < 3:
+            self.skipTest("fewer than 3 processors to choose from")
+        # The last two: Open MPI's own binding would take processors 0 and 1.
+        mask = allowed[-2:]
+        command = ["taskset", "-c", ",".join(map(str, mask))] + mpirun(2, ["--islands", "-g", "100000000", "-q"])
+        launcher = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            placed = []
+            for rank in (0, 1):
+                # taskset becomes mpirun: the same process.
+                pid = self.wait_for_rank(launcher.pid, rank)
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline:
+                    cpus = os.sched_getaffinity(pid)
+                    if cpus <= set(mask):
+                        break
+                    time.sleep(0.05)
+                placed.append(cpus)
+        finally:
+            # mpirun passes SIGTERM on to the ranks, which stop after their generation.
+            launcher.terminate()
+            try:
+                launcher.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                launcher.kill()
+                launcher.wait()
+        self.assertEqual(sorted(placed, key=min), [{mask[0]}, {mask[1]}])
+
     def wait_for_rank(self, launcher, rank):
         """The process id of the rank the launcher started, once that rank has joined."""
         marker = b"OMPI_COMM_WORLD_RANK=%d" % rank

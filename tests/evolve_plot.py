@@ -49,7 +49,8 @@ class Plot(unittest.TestCase):
         return os.path.join(self.dir.name, name)
 
     def make(self, *extra):
-        result = run(RUN + list(extra), self.dir.name)
+        # --quiet: on a loaded machine a run may outlast the first progress line.
+        result = run(RUN + ["--quiet"] + list(extra), self.dir.name)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")
 

@@ -3,9 +3,11 @@
 answer, and a bad argument is refused with exit 2, all without trying to open a window
 (which would fail here with exit 1). Usage: viewer_cli.py PATH-TO-formwright"""
 
+import json
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 PROGRAM = None
@@ -80,6 +82,21 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stderr, "")
                 self.assertRegex(result.stdout, r"^formwright \d+\.\d+\.\d+\nCopyright \(C\) \d{4} .*\nLicense MIT")
+
+    def test_an_islands_file_is_refused_saying_what_it_holds(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "islands.pop")
+            with open(path, "w") as f:
+                json.dump({"format": "formwright-islands", "version": 1, "islands": [{}, {}, {}]}, f)
+            for args in (["--load", path], ["--load", path, "--snapshot", os.path.join(work, "a.png")]):
+                with self.subTest(args=args):
+                    result = run(args)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    lines = result.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, result.stderr)
+                    self.assertIn("an islands file, holding 3 islands' populations", lines[0])
+                    self.assertIn("to load one, take it out", lines[0])
+                    self.assertEqual(os.listdir(work), ["islands.pop"])
 
     def test_a_good_command_line_goes_on_to_open_the_window(self):
         result = run(["--windowed", "640x480", "--generations-per-frame", "5"])

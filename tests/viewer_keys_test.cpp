@@ -15,6 +15,7 @@
 #include "engine/population.h"
 #include "geometry/settings.h"
 #include "tests/viewer_gl.h"
+#include "viewer/keyhelp.h"
 #include "viewer/keys.h"
 #include "viewer/platform.h"
 #include "viewer/platform_glfw.h"
@@ -23,7 +24,7 @@ namespace {
 
 // The settings, with their names, and what else a key can reach.
 struct keystate : settingvalues {
-    bool blend, lighting, light0, light1;
+    bool glblend, gllighting, light0, light1;
     GLint polygonmode[2];
     int iterations;
     bool bred;        // a generation has written children into the worse half
@@ -40,8 +41,8 @@ bool operator==(const keystate& a, const keystate& b)
            a.animation == b.animation && a.zoomfactor == b.zoomfactor && a.rotx == b.rotx && a.roty == b.roty &&
            a.rotz == b.rotz && a.rotation == b.rotation && a.rendermode == b.rendermode && a.srcshape == b.srcshape &&
            a.trgshape == b.trgshape && a.evoshape == b.evoshape && a.hints == b.hints && a.diagram == b.diagram &&
-           a.instruct == b.instruct && a.normalz == b.normalz && a.cleanup == b.cleanup && a.blend == b.blend &&
-           a.lighting == b.lighting && a.light0 == b.light0 && a.light1 == b.light1 &&
+           a.instruct == b.instruct && a.normalz == b.normalz && a.cleanup == b.cleanup && a.lighting == b.lighting &&
+           a.glblend == b.glblend && a.gllighting == b.gllighting && a.light0 == b.light0 && a.light1 == b.light1 &&
            a.polygonmode[0] == b.polygonmode[0] && a.polygonmode[1] == b.polygonmode[1] &&
            a.iterations == b.iterations && a.bred == b.bred && a.randomized == b.randomized && a.dumped == b.dumped &&
            a.quit == b.quit && a.quitcode == b.quitcode;
@@ -50,16 +51,17 @@ bool operator==(const keystate& a, const keystate& b)
 std::ostream& operator<<(std::ostream& out, const keystate& s)
 {
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "length %.17g mutation %d angle %.17g length-factor %.17g cross %d mutants %d animation %d "
-                  "zoom %.17g rot %.17g %.17g %.17g rotation %d rendermode %d layers %d%d%d%d%d%d%d cleanup %d "
-                  "gl blend %d lighting %d lights %d%d polygon 0x%x 0x%x iterations %d bred %d randomized %d "
-                  "dumped %d quit %d/%d",
-                  s.length, s.mutation, s.factor_angle, s.factor_length, s.cross, s.mutants, s.animation, s.zoomfactor,
-                  s.rotx, s.roty, s.rotz, s.rotation, s.rendermode, s.srcshape, s.trgshape, s.evoshape, s.hints,
-                  s.diagram, s.instruct, s.normalz, s.cleanup, s.blend, s.lighting, s.light0, s.light1,
-                  static_cast<unsigned>(s.polygonmode[0]), static_cast<unsigned>(s.polygonmode[1]), s.iterations,
-                  s.bred, s.randomized, s.dumped, s.quit, s.quitcode);
+    std::snprintf(
+        text, sizeof text,
+        "length %.17g mutation %d angle %.17g length-factor %.17g cross %d mutants %d animation %d "
+        "zoom %.17g rot %.17g %.17g %.17g rotation %d rendermode %d lighting %d layers %d%d%d%d%d%d%d "
+        "cleanup %d gl blend %d lighting %d lights %d%d polygon 0x%x 0x%x iterations %d bred %d randomized %d "
+        "dumped %d quit %d/%d",
+        s.length, s.mutation, s.factor_angle, s.factor_length, s.cross, s.mutants, s.animation, s.zoomfactor, s.rotx,
+        s.roty, s.rotz, s.rotation, s.rendermode, s.lighting, s.srcshape, s.trgshape, s.evoshape, s.hints, s.diagram,
+        s.instruct, s.normalz, s.cleanup, s.glblend, s.gllighting, s.light0, s.light1,
+        static_cast<unsigned>(s.polygonmode[0]), static_cast<unsigned>(s.polygonmode[1]), s.iterations, s.bred,
+        s.randomized, s.dumped, s.quit, s.quitcode);
     return out << text;
 }
 
@@ -75,8 +77,8 @@ keystate capture(const run& r)
 {
     keystate s{};
     static_cast<settingvalues&>(s) = r.settings;
-    s.blend = glIsEnabled(GL_BLEND);
-    s.lighting = glIsEnabled(GL_LIGHTING);
+    s.glblend = glIsEnabled(GL_BLEND);
+    s.gllighting = glIsEnabled(GL_LIGHTING);
     s.light0 = glIsEnabled(GL_LIGHT0);
     s.light1 = glIsEnabled(GL_LIGHT1);
     glGetIntegerv(GL_POLYGON_MODE, s.polygonmode);
@@ -194,11 +196,11 @@ const std::vector<keycase>& keycases()
              s.rendermode = 5;
              s.polygonmode[0] = s.polygonmode[1] = GL_POINT;
          }},
-        {"8 switches blending on", press("8"), [](keystate& s) { s.blend = true; }},
+        {"8 switches blending on", press("8"), [](keystate& s) { s.glblend = true; }},
         {"9 after 8 switches it off", press("89"), [](keystate&) {}},
         {"L switches blending, lighting and both lights off", press("8L"),
-         [](keystate& s) { s.lighting = s.light0 = s.light1 = false; }},
-        {"K after L switches all four on", press("LK"), [](keystate& s) { s.blend = true; }},
+         [](keystate& s) { s.lighting = s.gllighting = s.light0 = s.light1 = false; }},
+        {"K after L switches all four on", press("LK"), [](keystate& s) { s.glblend = true; }},
         {"0", press("0"), [](keystate& s) { s.cleanup = false; }},
         {"1", press("1"), [](keystate& s) { s.srcshape = false; }},
         {"2", press("2"), [](keystate& s) { s.trgshape = false; }},
@@ -248,6 +250,26 @@ TEST_P(KeyTable, ChangesExactlyWhatTheTableSays)
     for (const windowmessage& message : GetParam().messages)
         EXPECT_EQ(WndProc(r, message), 0);
     EXPECT_EQ(capture(r), expected);
+}
+
+// The keys --help lists are the test's listed keys, and every other code does nothing, so
+// a key added to the table without its line in the list fails here.
+TEST_F(KeyTable, EveryKeyOutsideTheHelpDoesNothing)
+{
+    std::string described;
+    for (const keyhelp& key : keyhelps)
+        described += static_cast<char>(key.code);
+    EXPECT_EQ(described.size(), listedkeys.size());
+    for (char key : listedkeys)
+        EXPECT_NE(described.find(key), std::string::npos) << "key " << key << " has no line in --help";
+    glDisable(GL_BLEND);
+    const keystate start = capture(r);
+    for (int code = 0; code < 0x100; ++code) {
+        if (described.find(static_cast<char>(code)) != std::string::npos)
+            continue;
+        EXPECT_EQ(WndProc(r, {messagekind::keydown, code}), 0);
+        EXPECT_EQ(capture(r), start) << "code " << code << " does something --help does not list";
+    }
 }
 
 std::string casename(const ::testing::TestParamInfo<keycase>& info)

@@ -143,6 +143,21 @@ TEST_F(WholeFile, DiscardLeavesTheTargetAsItWas)
     EXPECT_EQ(listing(dir), std::set<std::string>{"out.txt"});
 }
 
+// The last step fails (the name has become a folder meanwhile): the commit says so and
+// takes its temporary with it.
+TEST_F(WholeFile, FailedCommitLeavesNoTemporary)
+{
+    wholefile out;
+    std::string why;
+    ASSERT_TRUE(openwhole(out, (dir / "out.txt").string(), filemode::binary, why)) << why;
+    std::fputs("never placed", out.file);
+    fs::create_directories(dir / "out.txt" / "inside");
+    EXPECT_FALSE(commitwhole(out, why));
+    EXPECT_NE(why.find("out.txt"), std::string::npos) << why;
+    EXPECT_EQ(listing(dir), std::set<std::string>{"out.txt"});
+    EXPECT_TRUE(fs::is_directory(dir / "out.txt"));
+}
+
 #ifndef _WIN32
 
 mode_t modeof(const fs::path& path)

@@ -150,6 +150,7 @@ int main(int argc, char** argv)
     if (!openmainwindow(options))
         return failstartup();
     EnableOpenGL();
+    applyviewsettings(state.settings);
     if (!options.windowed)
         placetopmost(screen);
     session running{options, state, seed};

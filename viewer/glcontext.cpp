@@ -86,6 +86,30 @@ void preparecontext()
     g_FontListID = static_cast<unsigned int>(CreateOpenGLFont("Lucida Console", 11));
 }
 
+void applyviewsettings(settingvalues& s)
+{
+    setpolygonmode(s.rendermode);
+    setlights(s, s.lighting);
+}
+
+void setpolygonmode(int rendermode)
+{
+    constexpr GLenum modes[3] = {GL_LINE, GL_POINT, GL_FILL};
+    glPolygonMode(GL_FRONT_AND_BACK, rendermode == 1 ? GL_FILL : modes[(rendermode - 1) % 3]);
+}
+
+void setlights(settingvalues& s, bool on)
+{
+    s.lighting = on;
+    constexpr GLenum switches[] = {GL_BLEND, GL_LIGHTING, GL_LIGHT0, GL_LIGHT1};
+    for (GLenum cap : switches) {
+        if (on)
+            glEnable(cap);
+        else
+            glDisable(cap);
+    }
+}
+
 void followresize()
 {
     const screenrect area = clientarea();

@@ -2,6 +2,8 @@
 // colour tracking, blending, the font), and light 1, moved every frame with the turn.
 #pragma once
 
+#include "geometry/settings.h"
+
 // The camera: a view 60 degrees high, the plane z = 0 of the scene and the diagram 20
 // units in front of the eye.
 constexpr double fieldofview = 60.0;
@@ -18,6 +20,18 @@ void preparecontext();
 
 // The state EnableOpenGL sets on the current context, without the font.
 void setupglstate();
+
+// The GL state keys I, K and L switch, as the settings hold it (rendermode and lighting),
+// so that a loaded run is drawn as it was left. Called once the context is prepared.
+void applyviewsettings(settingvalues& s);
+
+// Key I's polygon mode for rendermode: GL's own fill before the first press, then
+// points, fill, lines, points, ...
+void setpolygonmode(int rendermode);
+
+// Keys K and L: blending, lighting and both lights switched on or off together, and the
+// lighting setting with them.
+void setlights(settingvalues& s, bool on);
 
 // The viewport and the projection for the window's size in screen, as at start-up.
 void setviewport();

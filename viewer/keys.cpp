@@ -4,8 +4,6 @@
 
 #include "viewer/opengl.h"
 
-#include <array>
-
 #include "engine/dump.h"
 #include "engine/generation.h"
 #include "engine/population.h"
@@ -58,21 +56,8 @@ void weighttoangle(settingvalues& s)
 // From the start-up value 1, successive presses give points, fill, lines, points, ...
 void nextpolygonmode(int& rendermode)
 {
-    const int r = rendermode % 3;
     ++rendermode;
-    constexpr GLenum modes[3] = {GL_LINE, GL_POINT, GL_FILL};
-    glPolygonMode(GL_FRONT_AND_BACK, modes[r]);
-}
-
-void setlights(bool on)
-{
-    constexpr std::array<GLenum, 4> switches = {GL_BLEND, GL_LIGHTING, GL_LIGHT0, GL_LIGHT1};
-    for (GLenum cap : switches) {
-        if (on)
-            glEnable(cap);
-        else
-            glDisable(cap);
-    }
+    setpolygonmode(rendermode);
 }
 
 void keycommand(run& r, int code)
@@ -102,8 +87,8 @@ void keycommand(run& r, int code)
         case 'H': weighttolength(s); break;
         case 'I': nextpolygonmode(s.rendermode); break;
         case 'J': weighttoangle(s); break;
-        case 'K': setlights(true); break;
-        case 'L': setlights(false); break;
+        case 'K': setlights(s, true); break;
+        case 'L': setlights(s, false); break;
         case 'N':
             s.length -= lengthstep;
             updatetext();

@@ -12,6 +12,7 @@
 #include "commandline/arguments.h"
 #include "commandline/help.h"
 #include "commandline/values.h"
+#include "viewer/keyhelp.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ void printhelp(std::FILE* out)
     CLI::App app;
     declare(app, defaults);
     printoptions(out, app);
+    std::fputs("\nKeys (by the letter a key types in the keyboard layout, digits by their row):\n", out);
+    printkeys(out);
     std::fprintf(out,
                  "\n"
                  "Ctrl-C, SIGTERM and SIGHUP end the program as Escape does (a second one ends it\n"

@@ -28,7 +28,11 @@ bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std
                                   : loaded.seed;
     if (options.seed || options.load.empty())
         r.random = seed;
-    std::printf("seed %u\n", seed);
+    // A loaded run goes on with the file's random state, which --seed would replace.
+    if (options.seed || options.load.empty())
+        std::printf("seed %u\n", seed);
+    else
+        std::printf("seed %u (the loaded run's; --load %s alone repeats this session)\n", seed, options.load.c_str());
     std::fflush(stdout);
     return true;
 }

@@ -11,7 +11,8 @@
 
 // Before the window opens: checks the file to save to, loads the file to load into the
 // run (nothing changes if it is bad), seeds the run's random source (a loaded run's state
-// goes on unless --seed is given) and prints "seed N" on standard output. False with message.
+// goes on unless --seed is given) and prints "seed N" on standard output (for a loaded
+// run, with what repeats the session). False with message.
 bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std::string& message);
 
 // At the end: writes the population when asked for; false with message.

@@ -41,6 +41,7 @@ bool writesnapshot(run& r, const snapshotrequest& request, std::string& message)
     }
     screen = {0, 0, request.width, request.height};
     preparecontext();
+    applyviewsettings(r.settings);
     renderframe(r);
     const std::vector<unsigned char> pixels = readframe(request.width, request.height);
     DestroyFont();

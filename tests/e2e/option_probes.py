@@ -92,15 +92,17 @@ def probe_windowed(path):
 
 def probe_generations(path):
     """With 500 generations per frame, a moment of evolution runs hundreds of generations
-    (at one per frame a software renderer manages about 50 a second)."""
+    (at one per frame a software renderer manages about 50 a second). Each frame's
+    evolution stops after a frame's time, so on a loaded machine a frame may run fewer
+    than 500: two seconds must still give several times what one per frame gives."""
     program = ProgramWith(path, ["--generations-per-frame", "500"])
     try:
         program.waitfirstframe()
         program.keys("o")
-        time.sleep(1.0)
+        time.sleep(2.0)
         program.keys("o", "d")
         latest = max(generation for _, generation in generations(program.dump()))
-        check(latest >= 500, "the newest record is of generation %d after a frame of 500" % latest)
+        check(latest >= 300, "the newest record is of generation %d after 2 s at 500 a frame" % latest)
         expectescapeexits(program)
     finally:
         program.finish()

@@ -86,7 +86,8 @@ def probe_loadsave(path, evolve, work):
     start = savedrun(evolve, work)
     saved = os.path.join(work, "exit.pop")
     out = run(path, ["--load", start, "--save-on-exit", saved])
-    check(out == "seed 11\n", "the program printed %r, not the loaded run's seed" % out)
+    expected = "seed 11 (the loaded run's; --load %s alone repeats this session)\n" % start
+    check(out == expected, "the program printed %r, not the loaded run's seed and how to repeat it" % out)
     check(readjson(saved) == readjson(start), "the population saved on Escape is not the one loaded")
     # A fresh session prints the seed it was given.
     out = run(path, ["--seed", "4242"])

@@ -1,16 +1,35 @@
 // Finds the window of class "morphbreeder" from Win32, under the same Wine as the program,
-// and prints what the tests check of it, one "name value" pair a line.
-// Exits 1 when no window of that class exists.
+// and prints what the tests check of it, one "name value" pair a line; with the argument
+// "endsession", sends it the messages of the session's end instead, as the system does
+// when the user logs off. Exits 1 when no window of that class exists.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
-int main()
+namespace {
+
+// The program may end while it handles WM_ENDSESSION, so the reply is not waited for long.
+void endsession(HWND window)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &result);
+    SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &result);
+    std::printf("sent 1\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
 {
     const HWND window = FindWindowA("morphbreeder", nullptr);
     if (!window) {
         std::printf("found 0\n");
         return 1;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "endsession") == 0) {
+        endsession(window);
+        return 0;
     }
     RECT outer;
     RECT client;

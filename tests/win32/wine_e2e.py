@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end tests of the Windows build under Wine, in an X server of its own: the
 window, its class seen from Win32, the panels' text, the dump against the Linux build's,
-Alt+T, Escape, a window manager's close request, and a start without OpenGL.
+Alt+T, Escape, a window manager's close request, a start without OpenGL, and the
+session's end, which saves --save-on-exit.
 
 Usage: wine_e2e.py PROGRAM.exe FINDWINDOW.exe WM_CLOSE EVOLVE
 WM_CLOSE is the Linux tests' close-request sender; EVOLVE the Linux build's
@@ -9,6 +10,7 @@ formwright-evolve, which writes the dump key D writes for a seed. WINEPREFIX nam
 initialised prefix; DISPLAY the X server.
 """
 
+import json
 import math
 import os
 import subprocess
@@ -51,9 +53,11 @@ class Screenshot:
 class Program:
     """formwright.exe under Wine; its window is found by the X class Wine names after it."""
 
-    def __init__(self, path):
+    def __init__(self, path, *arguments, cwd=None):
         self.started = time.time()
-        self.process = subprocess.Popen(["wine", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(
+            ["wine", path, *arguments], cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
         self.window = None
 
     def waitwindow(self):
@@ -319,6 +323,27 @@ def closings(results, program_path, wm_close):
             program.finish()
 
 
+def probe_endsession(program_path, findwindow):
+    """The session's end, as a log-off sends it: the program saves --save-on-exit before
+    the system goes on, and ends with the status of a process the system ended."""
+    with tempfile.TemporaryDirectory() as work:
+        program = Program(program_path, "--save-on-exit", "session.pop", cwd=work)
+        try:
+            program.waitwindow()
+            sent = run("wine", findwindow, "endsession")
+            check("sent 1" in sent.stdout, "the session's end was not sent: " + sent.stdout + sent.stderr)
+            code = program.exitcode()
+            # 0xC000013A, STATUS_CONTROL_C_EXIT; a Unix parent sees its lowest byte.
+            check(code in (0xC000013A, 0x3A), "the session's end left exit code %d" % code)
+            saved = os.path.join(work, "session.pop")
+            check(os.path.exists(saved), "no population file was written at the session's end")
+            with open(saved) as f:
+                check(json.load(f).get("format") == "formwright-population", "the file written is no population file")
+            check(os.listdir(work) == ["session.pop"], "files left beside the saved one: %s" % os.listdir(work))
+        finally:
+            program.finish()
+
+
 def main(argv):
     program_path, findwindow, wm_close, evolve = argv[1:5]
     dumppath = os.path.join(os.environ["WINEPREFIX"], "drive_c", "ga.txt")
@@ -328,6 +353,7 @@ def main(argv):
     one_run(results, program_path, findwindow, evolve, dumppath)
     closings(results, program_path, wm_close)
     results.probe("no OpenGL: one line and exit 1", probe_nogl, program_path)
+    results.probe("the session's end saves", probe_endsession, program_path, findwindow)
 
     failed = sum(1 for _, error in results.outcomes if error)
     print("wine end to end: %d passed, %d failed" % (len(results.outcomes) - failed, failed))

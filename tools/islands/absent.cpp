@@ -5,6 +5,9 @@
 
 int runislands(const evolveoptions&)
 {
-    std::fputs("formwright-evolve: --islands: this build has no MPI\n", stderr);
+    std::fputs(
+        "formwright-evolve: --islands: this build has no MPI (formwright-evolve-mpi, in the "
+        "formwright-islands package, has)\n",
+        stderr);
     return 2;
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "storage/wholefile.h"
+#include "tools/islands/placement.h"
 #include "storage/interrupt.h"
 
 namespace {
@@ -121,6 +122,7 @@ void joinislands(double seconds)
     check(MPI_Comm_set_errhandler(MPI_COMM_WORLD, MPI_ERRORS_RETURN), "starting");
     check(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "starting");
     check(MPI_Comm_size(MPI_COMM_WORLD, &ranks), "starting");
+    keepwithincallersmask();
 }
 
 int islandnumber()

@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""formwright-evolve --islands across hosts: two hosts made as network namespaces on a
+bridge, each with an address of its own, and mpirun starting the ranks on them through a
+remote shell that enters the namespace, the ranks talking over TCP only. The archipelago
+across hosts equals the same run on one host byte for byte, it resumes across hosts, a
+killed rank on the far host ends the run on every rank with the checkpoint intact, and a
+cut link ends the surviving ranks within the islands' timeout, the checkpoint intact and
+resumable. Needs root; skipped (exit 77) where namespaces cannot be made.
+Usage: evolve_hosts.py PATH-TO-mpiexec PATH-TO-formwright-evolve"""
+
+import ipaddress
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+MPIEXEC = None
+PROGRAM = None
+SKIPPED = 77
+SETTINGS = ["--seed", "23", "--randomize", "--mutation", "60", "--threads", "1", "--migrate-every", "10"]
+TIMEOUT = 3  # --island-timeout of the cut-link case, in seconds
+# Open MPI notices a lost daemon only when its connection fails; keepalives make that
+# seconds rather than the minutes of its defaults.
+KEEPALIVE = ["oob_tcp_keepalive_time", "2", "oob_tcp_keepalive_intvl", "1", "oob_tcp_keepalive_probes", "2"]
+
+
+OPEN = []  # hosts not closed yet, closed also when the test is ended by a signal
+
+
+def sh(*command, check=True):
+    return subprocess.run(command, capture_output=True, text=True, check=check)
+
+
+class Hosts:
+    """A bridge with an address for mpirun's side and two namespaces on it, named after
+    this process so that parallel runs never meet; close() removes all of it, and every
+    process left inside."""
+
+    def __init__(self, work):
+        tag = "fw%d" % (os.getpid() % 100000)
+        self.bridge, self.names, self.links = tag + "b", [tag + "h1", tag + "h2"], [tag + "v1", tag + "v2"]
+        self.subnet = self.free_subnet()
+        hosts = list(self.subnet.hosts())
+        self.made = []
+        OPEN.append(self)
+        sh("ip", "link", "add", self.bridge, "type", "bridge")
+        self.made.append(("link", self.bridge))
+        sh("ip", "addr", "add", "%s/24" % hosts[0], "dev", self.bridge)
+        sh("ip", "link", "set", self.bridge, "up")
+        for k, (name, link) in enumerate(zip(self.names, self.links)):
+            sh("ip", "netns", "add", name)
+            self.made.append(("netns", name))
+            sh("ip", "link", "add", link, "type", "veth", "peer", "name", "eth0", "netns", name)
+            self.made.append(("link", link))
+            sh("ip", "link", "set", link, "master", self.bridge, "up")
+            sh("ip", "-n", name, "addr", "add", "%s/24" % hosts[10 + k], "dev", "eth0")
+            sh("ip", "-n", name, "link", "set", "eth0", "up")
+            sh("ip", "-n", name, "link", "set", "lo", "up")
+        # mpirun's remote shell: "agent HOST COMMAND" runs COMMAND inside the namespace,
+        # under the host's own name, as a shell on that host would.
+        self.agent = os.path.join(work, "agent")
+        with open(self.agent, "w") as f:
+            f.write('#!/bin/sh\nhost=$1; shift\nexec ip netns exec "$host" unshare --uts sh -c "hostname $host; $*"\n')
+        os.chmod(self.agent, 0o755)
+        self.hostfile = os.path.join(work, "hostfile")
+        with open(self.hostfile, "w") as f:
+            f.write("".join("%s slots=2\n" % name for name in self.names))
+
+    @staticmethod
+    def free_subnet():
+        taken = sh("ip", "-o", "addr").stdout
+        for third in range(os.getpid() % 200, os.getpid() % 200 + 200):
+            subnet = ipaddress.ip_network("10.213.%d.0/24" % (third % 250))
+            if " 10.213.%d." % (third % 250) not in taken:
+                return subnet
+        raise RuntimeError("no free subnet")
+
+    def mpirun(self, ranks, args, mca=()):
+        options = ["btl", "tcp,self", "oob_tcp_if_include", str(self.subnet), "btl_tcp_if_include", str(self.subnet)]
+        options += ["plm_rsh_agent", self.agent, *mca]
+        command = [MPIEXEC, "--allow-run-as-root", "--hostfile", self.hostfile, "-n", str(ranks)]
+        for k in range(0, len(options), 2):
+            command += ["--mca", options[k], options[k + 1]]
+        return command + [PROGRAM, *args]
+
+    def ranks(self, host):
+        """The process ids of formwright-evolve running in the namespace host."""
+        found = []
+        for pid in sh("ip", "netns", "pids", host, check=False).stdout.split():
+            try:
+                with open("/proc/%s/comm" % pid) as f:
+                    if f.read().strip() == "formwright-evol":
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
+    def close(self):
+        if self in OPEN:
+            OPEN.remove(self)
+        for kind, name in reversed(self.made):
+            if kind == "netns":
+                for pid in sh("ip", "netns", "pids", name, check=False).stdout.split():
+                    try:
+                        os.kill(int(pid), signal.SIGKILL)
+                    except OSError:
+                        pass
+                sh("ip", "netns", "delete", name, check=False)
+            else:
+                sh("ip", "link", "delete", name, check=False)
+
+
+def one_host(ranks, args):
+    return [MPIEXEC, "--allow-run-as-root", "--oversubscribe", "-n", str(ranks), PROGRAM, *args]
+
+
+def run(command, timeout=300):
+    return subprocess.run(command, capture_output=True, text=True, timeout=timeout)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class AcrossHosts(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        try:
+            cls.hosts = Hosts(cls.dir.name)
+        except BaseException:
+            for hosts in list(OPEN):
+                hosts.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.hosts.close()
+        cls.dir.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def outputs(self, name):
+        paths = [self.path(name + suffix) for suffix in (".txt", ".csv", ".json")]
+        return paths, ["--dump", paths[0], "--history", paths[1], "--save", paths[2]]
+
+    def test_across_hosts_equals_one_host_and_resumes(self):
+        args = ["--islands", "-g", "300", "-q"] + SETTINGS
+        paths, out = self.outputs("far")
+        started = time.monotonic()
+        result = run(self.hosts.mpirun(4, args + out))
+        far = time.monotonic() - started
+        self.assertEqual(result.returncode, 0, result.stderr)
+        near, near_out = self.outputs("near")
+        started = time.monotonic()
+        result = run(one_host(4, args + near_out))
+        print("\n4 ranks, 300 generations: two hosts %.2f s, one host %.2f s" % (far, time.monotonic() - started))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for kind, a, b in zip(("dump", "history", "population file"), paths, near):
+            with self.subTest(output=kind):
+                self.assertEqual(read(a), read(b))
+
+        half, resumed = self.path("half.json"), self.path("resumed.json")
+        result = run(self.hosts.mpirun(4, ["--islands", "-g", "150", "-q", "--save", half] + SETTINGS))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The population file holds the settings, not the migration's timing.
+        again = ["--islands", "-g", "150", "-q", "--migrate-every", "10", "--load", half, "--save", resumed]
+        result = run(self.hosts.mpirun(4, again))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(read(resumed), read(paths[2]))
+
+    def start(self, args, mca=()):
+        checkpoint = self.path("checkpoint.json")
+        if os.path.exists(checkpoint):
+            os.remove(checkpoint)
+        args = ["--islands", "-g", "100000000", "-q", "--checkpoint", checkpoint, "--checkpoint-every", "50"] + args
+        # Files, not pipes: a daemon left on a lost host would hold a pipe open.
+        self.stderr = open(self.path("stderr"), "w+")
+        self.addCleanup(self.stderr.close)
+        launcher = subprocess.Popen(
+            self.hosts.mpirun(4, args + SETTINGS, mca), stdout=subprocess.DEVNULL, stderr=self.stderr
+        )
+        deadline = time.monotonic() + 60
+        while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
+        return launcher, checkpoint
+
+    def finish(self, launcher):
+        try:
+            launcher.wait(timeout=60)
+        finally:
+            if launcher.poll() is None:
+                launcher.kill()
+                launcher.wait()
+        self.stderr.seek(0)
+        return self.stderr.read()
+
+    def assert_resumes(self, checkpoint):
+        resumed = run(one_host(4, ["--islands", "--load", checkpoint, "-g", "1", "-q"]))
+        self.assertEqual(resumed.returncode, 0, resumed.stderr)
+
+    def test_a_killed_rank_on_the_far_host_ends_the_run(self):
+        launcher, checkpoint = self.start([])
+        victims = self.hosts.ranks(self.hosts.names[1])
+        self.assertEqual(len(victims), 2, "the far host does not run two ranks")
+        os.kill(victims[0], signal.SIGKILL)
+        stderr = self.finish(launcher)
+        self.assertNotEqual(launcher.returncode, 0)
+        self.assertEqual([self.hosts.ranks(host) for host in self.hosts.names], [[], []])
+        self.assertNotIn("checkpoint.json.", " ".join(os.listdir(self.dir.name)), "a temporary was left: " + stderr)
+        self.assert_resumes(checkpoint)
+
+    def test_a_cut_link_ends_the_surviving_ranks_within_the_timeout(self):
+        launcher, checkpoint = self.start(["--island-timeout", str(TIMEOUT)], KEEPALIVE)
+        time.sleep(0.3)
+        sh("ip", "link", "set", self.hosts.links[1], "down")
+        cut = time.monotonic()
+        near = far = None
+        while time.monotonic() - cut < 60 and (near is None or far is None or launcher.poll() is None):
+            if near is None and not self.hosts.ranks(self.hosts.names[0]):
+                near = time.monotonic() - cut
+            if far is None and not self.hosts.ranks(self.hosts.names[1]):
+                far = time.monotonic() - cut
+            time.sleep(0.05)
+        stderr = self.finish(launcher)
+        ended = time.monotonic() - cut
+        sh("ip", "link", "set", self.hosts.links[1], "up")
+        print(
+            "\ncut link, --island-timeout %d: near host's ranks ended after %s s, far host's after %s s, "
+            "mpirun after %.1f s" % (TIMEOUT, near and "%.1f" % near, far and "%.1f" % far, ended)
+        )
+        self.assertIsNotNone(near, "the near host's ranks did not end")
+        self.assertLess(near, TIMEOUT + 5)
+        self.assertNotEqual(launcher.returncode, 0)
+        self.assertRegex(stderr, r"formwright-evolve: island [01] heard nothing from (island [23]|another island) for")
+        self.assert_resumes(checkpoint)
+
+
+def ended(number, _):
+    for hosts in list(OPEN):
+        hosts.close()
+    os._exit(128 + number)
+
+
+if __name__ == "__main__":
+    MPIEXEC, PROGRAM = sys.argv[1], os.path.abspath(sys.argv[2])
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, ended)
+    os.environ["HWLOC_COMPONENTS"] = "-gl"
+    probe = "fwprobe%d" % (os.getpid() % 100000)
+    made = subprocess.run(["ip", "netns", "add", probe], capture_output=True, text=True)
+    if made.returncode != 0:
+        print("evolve_hosts: skipped: network namespaces cannot be made here (%s)" % made.stderr.strip())
+        sys.exit(SKIPPED)
+    subprocess.run(["ip", "netns", "delete", probe])
+    if subprocess.run(["unshare", "--uts", "true"], capture_output=True).returncode != 0:
+        print("evolve_hosts: skipped: unshare --uts is not allowed here")
+        sys.exit(SKIPPED)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -115,12 +115,22 @@ void step(py::object self, py::handle count, py::handle callback, py::handle eve
     }
 }
 
+// A message that names a path holds the path's bytes, which need not be UTF-8: they
+// are decoded as the system's file names are.
+[[noreturn]] void raisewith(PyObject* type, const std::string& why)
+{
+    const py::object text = py::reinterpret_steal<py::object>(
+        PyUnicode_DecodeFSDefaultAndSize(why.data(), static_cast<Py_ssize_t>(why.size())));
+    if (!text)
+        throw py::error_already_set();
+    PyErr_SetObject(type, text.ptr());
+    throw py::error_already_set();
+}
+
 void failed(bool written, const std::string& why)
 {
-    if (!written) {
-        PyErr_SetObject(PyExc_OSError, py::str(why).ptr());
-        throw py::error_already_set();
-    }
+    if (!written)
+        raisewith(PyExc_OSError, why);
 }
 
 template <typename Write>
@@ -130,7 +140,7 @@ void writetext(const std::string& path, Write write)
     failed(writeoutputfile(path, write, why), why);
 }
 
-pixelsize sizeof2(py::handle size)
+pixelsize picturesize(py::handle size)
 {
     py::sequence sides = py::reinterpret_borrow<py::sequence>(size);
     if (!py::isinstance<py::sequence>(size) || py::len(sides) != 2)
@@ -178,7 +188,7 @@ std::unique_ptr<pyrun> loadrun(py::handle pathname, py::handle threads, bool his
     savedrun saved;
     std::string why;
     if (!readpopulation(path, saved, why))
-        throw py::value_error(why);
+        raisewith(PyExc_ValueError, why);
     auto p = std::make_unique<pyrun>();
     p->history = history;
     pysettings::given values{py::none(), py::none(), py::none(), py::none(),
@@ -253,6 +263,9 @@ keeps the values.)";
 
 PYBIND11_MODULE(_formwright, m)
 {
+    // Each docstring opens with its Python signature, in place of pybind11's C++ types.
+    py::options options;
+    options.disable_function_signatures();
     m.doc() = moduledoc;
     initnormals();
     mainthreadident = py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
@@ -261,6 +274,7 @@ PYBIND11_MODULE(_formwright, m)
     m.attr("faces") = basefaces();
 
     py::class_<pyrun, std::unique_ptr<pyrun>> run(m, "Run", rundoc);
+    run.attr("__module__") = "formwright";
     run.def(
         py::init([](py::object seed, bool randomize, py::object offset, py::object mutation, py::object anglefactor,
                     py::object lengthfactor, py::object cross, py::object mutate, py::object threads, bool history) {
@@ -270,7 +284,10 @@ PYBIND11_MODULE(_formwright, m)
         py::kw_only(), py::arg("seed") = py::none(), py::arg("randomize") = false, py::arg("offset") = 0.1,
         py::arg("mutation") = 40, py::arg("angle_factor") = py::none(), py::arg("length_factor") = py::none(),
         py::arg("cross") = "blend", py::arg("mutate") = "simple", py::arg("threads") = "auto",
-        py::arg("history") = true);
+        py::arg("history") = true,
+        "Run(*, seed=None, randomize=False, offset=0.1, mutation=40, angle_factor=None, length_factor=None, "
+        "cross=\"blend\", mutate=\"simple\", threads=\"auto\", history=True)\n\nA run started as "
+        "formwright-evolve starts with these options (see help(formwright.Run)).");
 
     run.def("step", &step, py::arg("n") = 1, py::arg("callback") = py::none(), py::arg("every") = 1, stepdoc);
 
@@ -341,7 +358,8 @@ PYBIND11_MODULE(_formwright, m)
             failed(savepopulation(ready(p).run.state, pathof(path), p.run.seed, why), why);
         },
         py::arg("path"),
-        "Writes the population file (what formwright-evolve --save and --load and the window program's --load "
+        "save(path)\n\nWrites the population file (what formwright-evolve --save and --load and the window program's "
+        "--load "
         "read): settings, generation count, random state, every record, the history ring and the seed. The file is "
         "written whole or left as it was; OSError if it cannot be.");
     run.def(
@@ -350,7 +368,7 @@ PYBIND11_MODULE(_formwright, m)
             writetext(pathof(path), [&](std::FILE* file) { writedump(ready(p).run.state, file); });
         },
         py::arg("path"),
-        "Writes the population dump, as the window's key D and formwright-evolve --dump write it: every "
+        "dump(path)\n\nWrites the population dump, as the window's key D and formwright-evolve --dump write it: every "
         "hundredth record with its fit values and genes.");
     run.def(
         "write_obj",
@@ -359,7 +377,8 @@ PYBIND11_MODULE(_formwright, m)
                       [&](std::FILE* file) { writeobj(file, objheaderof(ready(p).run), p.run.state, all); });
         },
         py::arg("path"), py::arg("all") = false,
-        "Writes the best record as a Wavefront OBJ file, as formwright-evolve --obj; with all=True also the "
+        "write_obj(path, all=False)\n\nWrites the best record as a Wavefront OBJ file, as formwright-evolve --obj; "
+        "with all=True also the "
         "source and the target (--obj-all).");
     run.def(
         "plot",
@@ -368,27 +387,33 @@ PYBIND11_MODULE(_formwright, m)
                 throw std::runtime_error("the run keeps no history to plot: Run(history=False)");
             evolveoptions page = p.options;
             page.plot = pathof(path);
-            page.plotsize = sizeof2(size);
+            page.plotsize = picturesize(size);
             pyhistory(p);
             std::string why;
             failed(writeplotfile(page, p.run, why), why);
         },
         py::arg("path"), py::arg("size") = py::make_tuple(1200, 800),
-        "Draws the run's history as formwright-evolve --plot draws it: SVG if path ends in .svg, else PNG; size "
+        "plot(path, size=(1200, 800))\n\nDraws the run's history as formwright-evolve --plot draws it: SVG if path "
+        "ends in .svg, else PNG; size "
         "is (width, height), each 100 to 16384 pixels.");
     run.def(
         "copy", [](const pyrun& p) { return copyrun(p); },
-        "A run with the same state and settings, on a team of its own: the two go on alike until their "
+        "copy()\n\nA run with the same state and settings, on a team of its own: the two go on alike until their "
         "settings differ.");
-    run.def("__copy__", [](const pyrun& p) { return copyrun(p); });
     run.def(
-        "__deepcopy__", [](const pyrun& p, py::handle) { return copyrun(p); }, py::arg("memo"));
-    run.def("__repr__", [](const pyrun& p) { return describe(ready(p)); });
+        "__copy__", [](const pyrun& p) { return copyrun(p); }, "copy.copy(run): run.copy()");
+    run.def(
+        "__deepcopy__", [](const pyrun& p, py::handle) { return copyrun(p); }, py::arg("memo"),
+        "copy.deepcopy(run): run.copy()");
+    run.def(
+        "__repr__", [](const pyrun& p) { return describe(ready(p)); },
+        "The seed, the generations and the best fitness.");
 
     m.def(
         "load", [](py::handle path, py::handle threads, bool history) { return loadrun(path, threads, history); },
         py::arg("path"), py::kw_only(), py::arg("threads") = "auto", py::arg("history") = true,
-        "Opens a population file saved by Run.save, formwright-evolve or the window program as a Run that goes "
+        "load(path, *, threads=\"auto\", history=True)\n\nOpens a population file saved by Run.save, formwright-evolve "
+        "or the window program as a Run that goes "
         "on exactly as the saving run would have. OSError if it cannot be read, ValueError with the loader's "
         "reason if it is not a population file.");
 }

@@ -81,6 +81,12 @@ def test_paths_may_be_str_bytes_or_path_like(tmp_path):
     run.save(tmp_path / "c.pop")
     assert read(tmp_path / "a.pop") == read(tmp_path / "b.pop") == read(tmp_path / "c.pop")
     assert formwright.load(os.fsencode(tmp_path / "b.pop")).iterations == 3
+    odd = os.fsencode(tmp_path) + b"/\xff.pop"
+    run.save(odd)
+    assert formwright.load(odd).iterations == 3
+    with pytest.raises(OSError, match="cannot write") as raised:
+        run.save(odd + b"/no")
+    assert os.fsdecode(odd) in str(raised.value)
 
 
 def test_a_plot_is_svg_when_its_name_says_so(tmp_path):

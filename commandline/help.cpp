@@ -57,6 +57,8 @@ std::vector<std::string> wrap(const std::string& text)
 void printoptions(std::FILE* out, const CLI::App& app)
 {
     for (const CLI::Option* option : app.get_options()) {
+        if (option->get_lnames().empty())
+            continue;  // a plain argument, which the usage line names
         const std::string names = optionnames(*option);
         const std::vector<std::string> lines = wrap(option->get_description());
         std::size_t first = 0;

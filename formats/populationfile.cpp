@@ -4,27 +4,28 @@
 #include "formats/populationfile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 #include <variant>
 
 #include "engine/fitness.h"
 #include "formats/islandfile.h"
+#include "formats/jsondocument.h"
 #include "formats/settingfields.h"
 #include "formwright/version.h"
 #include "geometry/settings.h"
+#include "storage/readfile.h"
 #include "storage/wholefile.h"
 
 using nlohmann::json;
 
 namespace {
 
-const char* const formatname = "formwright-population";
+const char* const formatname = populationformat;
 constexpr int hexdigits = 16;
 constexpr int genenumbers = vertex_count * 3;
 
@@ -104,6 +105,13 @@ struct badfile {
     throw badfile{what};
 }
 
+std::string numbertext(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 const json& field(const json& object, const char* name)
 {
     if (!object.is_object())
@@ -163,6 +171,17 @@ bool flagof(const json& value, const std::string& name)
     return value.get<bool>();
 }
 
+// A setting's real number within the row's bounds: finite, or from low to high.
+double boundedrealof(const json& value, const settingfield& row)
+{
+    const double result = realof(value, row.name);
+    if (std::isnan(result) || result < row.low || result > row.high)
+        refuse("'" + std::string(row.name) + "' is " +
+               (row.high == anyfinite ? std::string("not a finite number")
+                                      : "outside " + numbertext(row.low) + " to " + numbertext(row.high)));
+    return result;
+}
+
 const json& listof(const json& object, const char* name, std::size_t count)
 {
     const json& list = field(object, name);
@@ -190,9 +209,10 @@ void readsettings(const json& s, savedrun& run)
                 auto& into = run.settings.*member;
                 using type = std::decay_t<decltype(into)>;
                 if constexpr (std::is_same_v<type, double>)
-                    into = realof(value, f.name);
+                    into = boundedrealof(value, f);
                 else if constexpr (std::is_same_v<type, int>)
-                    into = static_cast<int>(wholeof(value, f.name, f.low, f.high));
+                    into = static_cast<int>(
+                        wholeof(value, f.name, static_cast<long long>(f.low), static_cast<long long>(f.high)));
                 else
                     into = flagof(value, f.name);
             },
@@ -252,10 +272,7 @@ void refuseislands(const json& doc)
 
 void readdocument(const json& doc, savedrun& run)
 {
-    refuseislands(doc);
-    if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
-        refuse("not a population file");
-    wholeof(field(doc, "version"), "version", populationfileversion, populationfileversion);
+    wholeof(field(doc, "version"), "version", 1, populationfileversion);
     onlykeys(doc,
              {"format", "version", "program", "seed", "iterations", "random_state", "settings", "records", "history",
               "gindex", "fit_cache"},
@@ -290,28 +307,49 @@ std::string populationtext(const run& r, std::uint32_t seed)
                       {"history", hexes(&r.graph[0][0], glength * 3)},
                       {"gindex", r.gindex},
                       {"fit_cache", fitcachedocument(r.fitcache)}};
-    return doc.dump() + "\n";
+    return withchecksum(doc.dump()) + "\n";
+}
+
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice)
+{
+    return writewhole(path, populationtext(r, seed), filemode::binary, why, notice);
 }
 
 bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why)
 {
-    return writewhole(path, populationtext(r, seed), filemode::binary, why);
+    std::string notice;
+    return savepopulation(r, path, seed, why, notice);
 }
 
+// The checksum is checked on the bytes, before they are parsed.
 bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
 {
+    bool summed = false;
+    if (!checktextsum(text, summed, why))
+        return false;
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& error) {
-        why = "not a population file (not JSON, or cut short, at byte " + std::to_string(error.byte) + ")";
+    if (!parsejson(text, populationfilevalues, doc, why)) {
+        why = "not a population file (" + why + ")";
         return false;
     }
+    try {
+        refuseislands(doc);
+        if (!doc.is_object() || doc.find("format") == doc.end() || doc["format"] != formatname)
+            refuse("not a population file");
+    } catch (const badfile& bad) {
+        why = bad.what;
+        return false;
+    }
+    if (!takechecksum(doc, summed, why))
+        return false;
     savedrun run;
     try {
         readdocument(doc, run);
     } catch (const badfile& bad) {
         why = bad.what;
+        return false;
+    } catch (const std::exception& error) {
+        why = std::string("a value cannot be read (") + error.what() + ")";
         return false;
     }
     into = std::move(run);
@@ -320,22 +358,9 @@ bool parsepopulation(const std::string& text, savedrun& into, std::string& why)
 
 bool readpopulation(const std::string& path, savedrun& into, std::string& why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    // Reading a folder fails inside the stream buffer, which reports it by throwing.
     std::string text;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        in.setstate(std::ios::badbit);
-    }
-    if (in.bad()) {
-        why = "cannot read '" + path + "': " + std::strerror(errno);
+    if (!readbounded(path, populationfilebound, text, why))
         return false;
-    }
     if (!parsepopulation(text, into, why)) {
         why = "'" + path + "': " + why;
         return false;

@@ -3,6 +3,7 @@
 // saved and loaded bit for bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +12,16 @@
 #include "engine/run.h"
 #include "geometry/settings.h"
 
-constexpr int populationfileversion = 1;
+// The file's "format", which tells it from the other documents of the program.
+constexpr const char* populationformat = "formwright-population";
+
+// Version 2 adds the checksum; a file of version 1, or one without a checksum, still loads.
+constexpr int populationfileversion = 2;
+
+// No population file is near this large (one is about 3.4 MB) nor holds this many values
+// (about 180,000): a file beyond either is refused before it is read or parsed whole.
+constexpr std::size_t populationfilebound = 16u << 20;
+constexpr long long populationfilevalues = 1000000;
 
 // A run as read from a file, checked whole, not yet put into the engine.
 struct savedrun {
@@ -28,8 +38,10 @@ struct savedrun {
 // A run's state and seed as the file's bytes (JSON text).
 std::string populationtext(const run& r, std::uint32_t seed);
 
-// Writes populationtext to path with the whole-file writer; false with why.
+// Writes populationtext to path with the whole-file writer; false with why, or true with
+// the writer's notice (empty, or one line the user should read).
 bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why);
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice);
 
 // Reads and checks path whole; false with why (one line naming path) and into unchanged
 // in any part that matters if anything is wrong.

@@ -2,7 +2,7 @@
 // new setting is written in settingvalues and in one row here, nowhere else.
 #pragma once
 
-#include <climits>
+#include <limits>
 #include <variant>
 
 #include "geometry/settings.h"
@@ -13,7 +13,9 @@ using settingmember = std::variant<double settingvalues::*, int settingvalues::*
 struct settingfield {
     const char* name;  // the setting's own name, its key in the population file
     settingmember member;
-    long long low, high;  // the whole numbers a file may hold
+    // The values a file may hold: the command line's bounds, or those the keys keep it
+    // in; a real number is also never NaN.
+    double low, high;
     // The run summary reports the algorithm's settings by their command-line names, and a
     // switch by the words for its two values; a view setting has no such name (nullptr).
     const char* reportname;
@@ -24,17 +26,24 @@ struct settingfield {
     bool optional;
 };
 
+// Any finite value: the keys move the offset, the zoom and the view angles without bound.
+constexpr double anyfinite = std::numeric_limits<double>::max();
+// Key I only adds to rendermode, from 1; no session presses it this often, and a counter
+// below this never overflows.
+constexpr int rendermodelimit = 1000000000;
+
 namespace settingrows {
 
-constexpr settingfield real(const char* name, double settingvalues::*member, const char* reportname = nullptr)
-{
-    return {name, member, 0, 0, reportname, nullptr, nullptr, false};
-}
-
-constexpr settingfield whole(const char* name, int settingvalues::*member, long long low, long long high,
-                             const char* reportname = nullptr)
+constexpr settingfield real(const char* name, double settingvalues::*member, double low, double high,
+                            const char* reportname = nullptr)
 {
     return {name, member, low, high, reportname, nullptr, nullptr, false};
+}
+
+constexpr settingfield whole(const char* name, int settingvalues::*member, int low, int high,
+                             const char* reportname = nullptr)
+{
+    return {name, member, static_cast<double>(low), static_cast<double>(high), reportname, nullptr, nullptr, false};
 }
 
 constexpr settingfield flag(const char* name, bool settingvalues::*member, const char* reportname = nullptr,
@@ -52,20 +61,20 @@ constexpr settingfield optional(settingfield field)
 }  // namespace settingrows
 
 inline constexpr settingfield settingfields[] = {
-    settingrows::real("length", &settingvalues::length, "offset"),
+    settingrows::real("length", &settingvalues::length, -anyfinite, anyfinite, "offset"),
     settingrows::whole("mutation", &settingvalues::mutation, 0, 100, "mutation"),
-    settingrows::real("factor_angle", &settingvalues::factor_angle, "angle_factor"),
-    settingrows::real("factor_length", &settingvalues::factor_length, "length_factor"),
+    settingrows::real("factor_angle", &settingvalues::factor_angle, 0.0, 1.0, "angle_factor"),
+    settingrows::real("factor_length", &settingvalues::factor_length, 0.0, 1.0, "length_factor"),
     settingrows::flag("cross", &settingvalues::cross, "cross", "swap", "blend"),
     settingrows::flag("mutants", &settingvalues::mutants, "mutate", "simple", "depth"),
     settingrows::flag("animation", &settingvalues::animation),
-    settingrows::real("zoomfactor", &settingvalues::zoomfactor),
-    settingrows::real("rotx", &settingvalues::rotx),
-    settingrows::real("roty", &settingvalues::roty),
-    settingrows::real("rotz", &settingvalues::rotz),
+    settingrows::real("zoomfactor", &settingvalues::zoomfactor, -anyfinite, anyfinite),
+    settingrows::real("rotx", &settingvalues::rotx, -anyfinite, anyfinite),
+    settingrows::real("roty", &settingvalues::roty, -anyfinite, anyfinite),
+    settingrows::real("rotz", &settingvalues::rotz, -anyfinite, anyfinite),
     settingrows::flag("rotation", &settingvalues::rotation),
     // From 1, as key I only ever adds to it: the polygon mode is known from it alone.
-    settingrows::whole("rendermode", &settingvalues::rendermode, 1, INT_MAX),
+    settingrows::whole("rendermode", &settingvalues::rendermode, 1, rendermodelimit),
     settingrows::optional(settingrows::flag("lighting", &settingvalues::lighting)),
     settingrows::flag("srcshape", &settingvalues::srcshape),
     settingrows::flag("trgshape", &settingvalues::trgshape),

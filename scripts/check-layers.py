@@ -17,10 +17,11 @@ BELOW = {
     "formats": {"engine", "geometry", "storage", "runtime", "formwright"},
     "viewer": {"engine", "formats", "geometry", "storage", "runtime", "commandline", "formwright"},
     "tools": {"engine", "formats", "geometry", "storage", "runtime", "commandline", "formwright"},
+    "web": {"viewer", "engine", "formats", "geometry", "storage", "runtime", "commandline", "formwright"},
     "python": {"engine", "formats", "geometry", "storage", "runtime", "commandline", "formwright", "tools"},
 }
 # Folders whose code may include system headers of a window, GL or font library.
-WINDOWED = {"viewer"}
+WINDOWED = {"viewer", "web"}
 WINDOW_HEADERS = re.compile(r"#include\s*<(GL/|GLFW/|EGL/|ft2build|freetype|fontconfig)")
 MPI_HEADER = re.compile(r"#include\s*<mpi\.h>")
 MPI_ALLOWED = {"tools/islands/transport.cpp"}

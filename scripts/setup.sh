@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, run and test, only those
-# that are missing, without questions. Usage: scripts/setup.sh [build|test|win32|package]
+# that are missing, without questions. Usage: scripts/setup.sh [build|test|win32|package|web]
 # or scripts/setup.sh --list build
 # (win32: also the MinGW-w64 cross compiler and Wine, for scripts/test-win32.sh;
-# package: also what scripts/package.sh needs to make the .deb)
+# package: also what scripts/package.sh needs to make the .deb; web: also Emscripten and
+# Chromium, for scripts/build-web.sh and the page's test)
 set -euo pipefail
 
 build_packages=(
@@ -32,6 +33,12 @@ package_packages=(
   build-essential dpkg-dev debhelper file
 )
 
+# The web page: Emscripten builds it, Chromium runs its test, driven from Node by the
+# packages in tests/web/package-lock.json (npm installs them there).
+web_packages=(
+  emscripten chromium
+)
+
 # --list build: the build packages one a line, for the Debian source's Build-Depends.
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${build_packages[@]}"
@@ -43,6 +50,7 @@ case ${1:-build} in
   test) wanted+=("${test_packages[@]}") ;;
   win32) wanted+=("${test_packages[@]}" "${win32_packages[@]}") ;;
   package) wanted+=("${package_packages[@]}") ;;
+  web) wanted+=("${web_packages[@]}") ;;
 esac
 
 missing=()
@@ -51,6 +59,11 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
+# npm comes with Debian's package of that name, or with a Node installed from elsewhere,
+# whose own npm Debian's would clash with.
+if [[ ${1:-build} == web ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo=()

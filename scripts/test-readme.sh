@@ -3,9 +3,21 @@
 # the top of the tree, and stops at the first that fails. A block whose line before is a
 # comment "<!-- not run by scripts/test-readme.sh: why -->" is left out. Meant for a
 # fresh Debian 12, as root or as a user with sudo, so the README cannot drift from what
-# works there. Usage: scripts/test-readme.sh [README]
+# works there. Usage: scripts/test-readme.sh [--as-user] [README]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# --as-user, as root: the same as a new user with sudo, on a copy of the tree in its home.
+if [[ ${1:-} == --as-user ]]; then
+  shift
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq -o DPkg::Lock::Timeout=300
+  apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 sudo >/dev/null
+  id readme >/dev/null 2>&1 || useradd --create-home --shell /bin/bash readme
+  echo 'readme ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/readme
+  tar -c --exclude='./build*' . | sudo -u readme tar -x -C ~readme --one-top-level=project
+  exec sudo -u readme -H bash -c 'cd ~/project && scripts/test-readme.sh "$@"' readme "$@"
+fi
 readme=${1:-README.md}
 
 blocks=$(mktemp -d)

@@ -2,7 +2,7 @@
 # Installs what is missing, checks the formatting, builds with warnings as errors, runs
 # every test; then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test there; then the engine tests once more with ThreadSanitizer; then the
-# Windows build under Wine.
+# web page in headless Chromium; then the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,5 +26,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMWRIGHT_WERROR=O
   -DFORMWRIGHT_SANITIZE_THREAD=ON -DFORMWRIGHT_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target engine_tests
 ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900
+
+scripts/test-web.sh
 
 scripts/test-win32.sh

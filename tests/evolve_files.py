@@ -3,6 +3,7 @@
 /dev/stdout, /dev/fd/N, a full device) and its interrupts, which keep the work done and
 leave no temporary. Usage: evolve_files.py PATH-TO-formwright-evolve"""
 
+import fcntl
 import glob
 import json
 import os
@@ -82,6 +83,41 @@ class Targets(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"--obj: cannot write '/dev/full': No space left on device", result.stderr)
 
+    def test_failed_checkpoint_is_said_at_once_and_once(self):
+        process = subprocess.Popen(
+            [PROGRAM, "-s", "5", "-r", "-g", "1000000", "-q", "--checkpoint", "/dev/full", "--checkpoint-every", "1"],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+        )
+        first = process.stderr.readline()
+        self.assertEqual(first, b"formwright-evolve: --checkpoint: cannot write '/dev/full': No space left on device\n")
+        self.assertIsNone(process.poll(), "the run goes on")
+        time.sleep(0.3)
+        process.send_signal(signal.SIGINT)
+        stdout, rest = process.communicate(timeout=60)
+        done = int(SUMMARY.match(stdout.decode()).group(1))
+        self.assertGreater(done, 1)
+        self.assertEqual(
+            rest, b"formwright-evolve: --checkpoint: %d of %d checkpoints could not be written\n" % (done, done)
+        )
+
+    def test_checkpoint_on_standard_output_is_refused(self):
+        result = run(["-g", "3", "--checkpoint", "-"])
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+
+    def test_hard_linked_target_is_replaced_and_its_other_name_kept(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved, other = os.path.join(work, "run.pop"), os.path.join(work, "other.pop")
+            with open(saved, "wb") as f:
+                f.write(b"old")
+            os.link(saved, other)
+            result = run(["-g", "3", "--save", saved])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn(b"--save: '%s' had 2 hard links" % saved.encode(), result.stderr)
+            self.assertEqual(read(other), b"old")
+            self.assertEqual(json.loads(read(saved))["iterations"], 3)
+
 
 class Interrupts(unittest.TestCase):
     def start(self, work, extra=()):
@@ -144,9 +180,13 @@ class Interrupts(unittest.TestCase):
 
     def test_second_signal_aborts_and_removes_temporaries(self):
         with tempfile.TemporaryDirectory() as work:
-            # The dump goes to a FIFO nobody reads: the outputs block there, temporaries open.
+            # The dump goes to a FIFO whose reader never reads and whose buffer is smaller
+            # than the dump: the outputs block there, temporaries open.
             fifo = os.path.join(work, "fifo")
             os.mkfifo(fifo)
+            reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+            self.addCleanup(os.close, reader)
+            fcntl.fcntl(reader, getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
             process = subprocess.Popen(
                 [PROGRAM, "--generations", "1000000", "--history", os.path.join(work, "history.csv"), "--dump", fifo],
                 stdout=subprocess.PIPE,

@@ -227,7 +227,8 @@ class Islands(unittest.TestCase):
             args = ["--islands", "-g", "25", "--progress", "--checkpoint", checkpoint, "--checkpoint-every", "10"]
             result = run(mpirun(3, args + SETTINGS))
             self.assertEqual(result.returncode, 0, result.stderr)
-            lines = result.stderr.splitlines()
+            # Only the program's own lines: Open MPI may add its own (a machine without /sys).
+            lines = [line for line in result.stderr.splitlines() if line.startswith("formwright-evolve:")]
             self.assertEqual(lines[0], "formwright-evolve: seed 11")
             self.assertRegex(lines[1], r"^formwright-evolve: generation 0/25 \(0%\), 0 gen/s, elapsed 0:00, ETA \?$")
             self.assertRegex(
@@ -239,7 +240,8 @@ class Islands(unittest.TestCase):
             with open(checkpoint) as f:
                 self.assertEqual([island["iterations"] for island in json.load(f)["islands"]], [25, 25, 25])
             quiet = run(mpirun(3, ["--islands", "-g", "25", "--quiet"] + SETTINGS))
-            self.assertEqual((quiet.returncode, quiet.stderr), (0, ""))
+            self.assertEqual(quiet.returncode, 0, quiet.stderr)
+            self.assertNotIn("formwright-evolve:", quiet.stderr)
 
     def test_bad_options_refused_on_every_rank_before_any_work(self):
         cases = [

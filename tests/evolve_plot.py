@@ -24,7 +24,7 @@ CURVES = {
     "gene diversity": ((153, 51, 166), "rgb(60%,20%,65%)"),
 }
 BEST = CURVES["best fitness"][0]
-RUN = ["--seed", "7", "--randomize", "--generations", "300"]
+RUN = ["--quiet", "--seed", "7", "--randomize", "--generations", "300"]
 
 
 def run(args, cwd):
@@ -100,6 +100,20 @@ class Plot(unittest.TestCase):
         rows = [y for y in range(80, 600) for x in range(80, 1010) if near(image.getpixel((x, y)), BEST)]
         self.assertTrue(rows, "no best fitness drawn")
         self.assertLess(max(rows), 588 - 0.2 * 508, "the best fitness reaches down to 0")
+
+    def test_late_progress_fills_the_chart_unless_the_range_is_fixed(self):
+        # The fit values' panel of the default page spans rows 80 to 588.
+        fits = [colour for name, (colour, _) in CURVES.items() if name != "gene diversity"]
+
+        def filled(*extra):
+            self.make("--seed", "9", "--generations", "3000", "--plot", "late.png", *extra)
+            image = Image.open(self.path("late.png")).convert("RGB").crop((80, 80, 1010, 589))
+            drawn = {pixel for _, pixel in image.getcolors(1 << 20) if any(tinted(pixel, c) for c in fits)}
+            rows = [k // image.width for k, pixel in enumerate(image.getdata()) if pixel in drawn]
+            return (max(rows) - min(rows)) / image.height
+
+        self.assertGreater(filled("--plot-generations", "1500:"), 0.6)
+        self.assertLess(filled("--plot-generations", "1500:", "--plot-range", "0:1"), 0.15)
 
     def test_titles_fit_small_pages(self):
         for width, height in [(480, 320), (100, 100), (260, 900)]:

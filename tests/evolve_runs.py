@@ -6,9 +6,11 @@ and every output says what made it. Usage: evolve_runs.py PATH-TO-formwright-evo
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = None
@@ -143,18 +145,25 @@ class DamagedFiles(unittest.TestCase):
             good = os.path.join(work, "good.pop")
             ok(["-s", "4", "-r", "-g", "5", "--save", good])
             text = read(good)
+            # As written by hand: without the checksum, which the writer puts first.
+            unchecked = re.sub(rb'^\{"checksum":"crc32c:[0-9a-f]{8}",', b"{", text)
+            self.assertNotEqual(unchecked, text)
             cases = {
                 "missing": None,
                 "truncated": text[: len(text) // 3],
                 "foreign": b'{"format": "something else"}',
-                "newer": text.replace(b'"version":1', b'"version":9', 1),
+                "newer": re.sub(rb'"version":\d+', b'"version":9', unchecked),
                 "garbage after": text + b"garbage",
-                "bad number": text.replace(b'"random_state":', b'"random_state":-', 1),
+                "bad number": unchecked.replace(b'"random_state":', b'"random_state":-', 1),
+                "a digit changed": text.replace(b'"iterations":5', b'"iterations":4', 1),
+                "a directory": work,
             }
             for name, data in cases.items():
                 with self.subTest(case=name):
                     path = os.path.join(work, name + ".pop")
-                    if data is not None:
+                    if isinstance(data, str):
+                        path = data
+                    elif data is not None:
                         with open(path, "wb") as f:
                             f.write(data)
                     result = run(["--load", path, "-g", "5", "--save", good])
@@ -164,6 +173,18 @@ class DamagedFiles(unittest.TestCase):
                     self.assertIn("formwright-evolve: --load: ", result.stderr)
                     self.assertIn(path, result.stderr)
                     self.assertEqual(read(good), text)
+
+    def test_generations_that_would_overflow_the_counters_are_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved = os.path.join(work, "run.pop")
+            ok(["-s", "4", "-r", "-g", "5", "--save", saved])
+            result = run(["--load", saved, "-g", "2147483643"])
+            self.assertEqual((result.returncode, result.stdout), (2, ""))
+            self.assertEqual(
+                result.stderr,
+                "formwright-evolve: --generations: 2147483643 more would take the loaded run's counters (at 5) past "
+                "2147483647\n",
+            )
 
 
 class ReadmeReader(unittest.TestCase):
@@ -222,8 +243,8 @@ class Provenance(unittest.TestCase):
             self.assertEqual(rows, ["0", "10", "20"])
 
     def test_checkpoint_holds_the_end_of_the_run(self):
-        # Generations, --checkpoint-every (None: the default 1000): the file is the run's end.
-        for generations, every in [(1500, "1000"), (25, "10"), (20, "10"), (10, None), (0, None)]:
+        # Generations, --checkpoint-every (None: the default, a minute): the file is the run's end.
+        for generations, every in [(1500, "1000"), (25, "10"), (20, "10"), (10, None), (0, None), (30, "1h")]:
             with self.subTest(generations=generations, every=every), tempfile.TemporaryDirectory() as work:
                 checkpoint, saved = os.path.join(work, "c.pop"), os.path.join(work, "s.pop")
                 args = ["-s", "3", "-r", "-g", str(generations), "--checkpoint", checkpoint]
@@ -231,6 +252,30 @@ class Provenance(unittest.TestCase):
                 ok(["-s", "3", "-r", "-g", str(generations), "--save", saved])
                 self.assertEqual(json.loads(read(checkpoint))["iterations"], generations)
                 self.assertEqual(read(checkpoint), read(saved))
+
+    def test_checkpoints_by_time_are_written_as_the_run_goes(self):
+        # Each checkpoint replaces the file by a new one: its inode and time tell them apart.
+        with tempfile.TemporaryDirectory() as work:
+            checkpoint = os.path.join(work, "c.pop")
+            arguments = ["-s", "5", "-r", "-g", "2000000000", "-t", "1", "--checkpoint", checkpoint]
+            process = subprocess.Popen(
+                [PROGRAM] + arguments + ["--checkpoint-every", "1s"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
+            )
+            seen, start = set(), time.monotonic()
+            # Two checkpoints need two seconds; a busy machine may take longer to start.
+            while len(seen) < 2 and time.monotonic() - start < 60:
+                try:
+                    status = os.stat(checkpoint)
+                    seen.add((status.st_ino, status.st_mtime_ns))
+                except FileNotFoundError:
+                    pass
+                time.sleep(0.02)
+            process.send_signal(signal.SIGINT)
+            self.assertEqual(process.wait(timeout=60), 130, process.stderr.read())
+            self.assertGreaterEqual(len(seen), 2, "fewer than two checkpoints in a minute")
+            done = json.loads(read(checkpoint))["iterations"]
+            ok(["--load", checkpoint, "-g", "1", "--save", os.path.join(work, "next.pop")])
+            self.assertEqual(json.loads(read(os.path.join(work, "next.pop")))["iterations"], done + 1)
 
 
 if __name__ == "__main__":

@@ -131,6 +131,15 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The text without its checksum, as a file written or edited by hand: damage made to it
+// meets the check it is meant for, not the checksum's.
+std::string unchecked(const std::string& text)
+{
+    const std::string field = "{\"checksum\":\"crc32c:12345678\",";
+    EXPECT_EQ(text.compare(0, 20, field, 0, 20), 0) << "the checksum comes first";
+    return "{" + text.substr(field.size());
+}
+
 // The list after key with its first value taken out.
 std::string withoutfirst(std::string text, const std::string& key)
 {
@@ -143,7 +152,7 @@ std::string withoutfirst(std::string text, const std::string& key)
 TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
 {
     breedoddstate(r);
-    const std::string good = populationtext(r, 9);
+    const std::string good = unchecked(populationtext(r, 9));
     const std::string firstgene = "\"genes\":[\"";
     const struct {
         const char* name;
@@ -156,7 +165,7 @@ TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
         {"cut before the last brace", good.substr(0, good.size() - 2), "not JSON, or cut short"},
         {"trailing garbage", good + "x", "not JSON, or cut short"},
         {"a foreign document", "{\"name\":\"something else\"}", "not a population file"},
-        {"a newer version", replaced(good, "\"version\":1", "\"version\":2"), "'version' is outside 1 to 1"},
+        {"a newer version", replaced(good, "\"version\":2", "\"version\":3"), "'version' is outside 1 to 2"},
         {"wrong record count", replaced(good, "\"count\":1000", "\"count\":999"), "'count' is outside"},
         {"a missing record", withoutfirst(good, "generation"), "'generation' does not hold 1000"},
         {"a bad number", replaced(good, firstgene, firstgene + "zz"), "'genes' is not 16 hexadecimal digits"},
@@ -198,19 +207,18 @@ std::string withwhole(const std::string& text, const std::string& key, long long
 // and the first one out is refused.
 TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
 {
-    const std::string good = populationtext(r, 3);
+    const std::string good = unchecked(populationtext(r, 3));
     const struct {
         const char* key;
         long long value;
         bool taken;
     } cases[] = {
-        {"gindex", 0, true},          {"gindex", glength - 1, true},
-        {"gindex", glength, false},   {"gindex", -1, false},
-        {"mutation", 0, true},        {"mutation", 100, true},
-        {"mutation", 101, false},     {"mutation", -1, false},
-        {"iterations", 0, true},      {"iterations", -1, false},
-        {"seed", 4294967295LL, true}, {"seed", 4294967296LL, false},
-        {"random_state", -1, false},  {"count", population - 1, false},
+        {"rendermode", 1, true},       {"rendermode", 0, false},    {"version", 1, true},
+        {"version", 0, false},         {"gindex", 0, true},         {"gindex", glength - 1, true},
+        {"gindex", glength, false},    {"gindex", -1, false},       {"mutation", 0, true},
+        {"mutation", 100, true},       {"mutation", 101, false},    {"mutation", -1, false},
+        {"iterations", 0, true},       {"iterations", -1, false},   {"seed", 4294967295LL, true},
+        {"seed", 4294967296LL, false}, {"random_state", -1, false}, {"count", population - 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
@@ -225,6 +233,109 @@ TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
             EXPECT_NE(why.find(c.key), std::string::npos) << why;
         }
     }
+}
+
+std::string hexof(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
+// The text with the setting key (a real number) set to value.
+std::string withsetting(const std::string& text, const std::string& key, double value)
+{
+    const std::size_t settings = text.find("\"settings\":{");
+    const std::size_t at = text.find("\"" + key + "\":\"", settings);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (settings == std::string::npos || at == std::string::npos)
+        return text;
+    std::string changed = text;
+    return changed.replace(at + key.size() + 4, 16, hexof(value));
+}
+
+// Settings a file holds are held to the command line's rules: weights from 0 to 1, the
+// other real numbers finite, none NaN.
+TEST_F(PopulationFile, SettingsAreHeldToTheCommandLinesRules)
+{
+    const std::string good = unchecked(populationtext(r, 3));
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* key;
+        double value;
+        bool taken;
+    } cases[] = {
+        {"factor_angle", 1.0, true},  {"factor_angle", 2.0, false}, {"factor_angle", -1.0, false},
+        {"factor_angle", nan, false}, {"factor_length", 0.0, true}, {"factor_length", 1.0000000000000002, false},
+        {"length", -1e300, true},     {"length", inf, false},       {"length", nan, false},
+        {"zoomfactor", 0.0, true},    {"zoomfactor", -inf, false},  {"rotz", -1e6, true},
+        {"rotx", nan, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        savedrun run;
+        std::string why;
+        EXPECT_EQ(parsepopulation(withsetting(good, c.key, c.value), run, why), c.taken) << why;
+        if (!c.taken) {
+            EXPECT_EQ(why.find("'" + std::string(c.key) + "' is "), 0u) << why;
+        }
+    }
+}
+
+std::string manyzeros(int count)
+{
+    std::string text = "[";
+    for (int k = 0; k < count; ++k)
+        text += "0,";
+    text.back() = ']';
+    return text;
+}
+
+// What a hostile file may hold to make a loader crash, hang or take what it should not:
+// each is refused with one line, before any value of it is taken.
+TEST_F(PopulationFile, HostileTextsAreRefusedWithOneLine)
+{
+    const std::string good = populationtext(r, 3), plain = unchecked(good);
+    const std::size_t checksum = good.find("crc32c:") + 7;
+    std::string flipped = good;
+    flipped[good.find("\"mutation\":40") + 11] = '1';
+    std::string wrongsum = good;
+    wrongsum[checksum] = wrongsum[checksum] == '0' ? '1' : '0';
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"a number no double holds", replaced(plain, "\"seed\":3", "\"seed\":1e400"), "too large for a double"},
+        {"a number alone, too large", "1e400", "too large for a double"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nests deeper than 8 levels"},
+        {"a key twice", replaced(plain, "\"gindex\":", "\"gindex\":0,\"gindex\":"), "the key 'gindex' twice"},
+        {"a setting twice", replaced(plain, "\"cross\":", "\"cross\":true,\"cross\":"), "the key 'cross' twice"},
+        {"a changed value under a checksum", flipped, "checksum does not match"},
+        {"a changed checksum", wrongsum, "checksum does not match"},
+        {"a checksum of another kind", replaced(good, "crc32c:", "sha256:"), "of no kind this version knows"},
+        {"a checksum not first", replaced(plain, "\"version\"", "\"checksum\":\"crc32c:00000000\",\"version\""),
+         "'checksum' is not first"},
+        {"a checksum not a text", replaced(plain, "{", "{\"checksum\":1,"), "'checksum' is not first"},
+        {"a checksum cut short", good.substr(0, 25), "not followed by the content"},
+        {"too many values", manyzeros(1100000), "holds more than 1000000 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        savedrun run;
+        std::string why;
+        EXPECT_FALSE(parsepopulation(c.text, run, why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        EXPECT_TRUE(run.records.empty());
+    }
+    savedrun run;
+    std::string why;
+    EXPECT_TRUE(parsepopulation(good, run, why)) << why;
+    EXPECT_TRUE(parsepopulation(plain, run, why)) << "a file without a checksum loads: " << why;
+    EXPECT_TRUE(parsepopulation(replaced(plain, "\"version\":2", "\"version\":1"), run, why)) << why;
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ TEST_F(ViewerSession, AFileWithoutTheLightingLoadsLit)
     const auto at = text.find(field);
     ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
     text.erase(at, field.size());
+    // An older file holds no checksum either; the writer puts it first.
+    text = "{" + text.substr(text.find("\",") + 2);
     reopen(r, text);
     const viewstate reopened = glview();
     EXPECT_TRUE(r.settings.lighting);

@@ -2,6 +2,7 @@
 // is afterwards, and that nothing is left beside it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,9 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "storage/wholefile.h"
 
@@ -214,22 +218,11 @@ const targetcase posixcases[] = {
          return d / "a.txt";
      },
      [](const fs::path& d) {
-         EXPECT_EQ(read(d / "b.txt"), bytes);
-         EXPECT_EQ(inodeof(d / "a.txt"), inodeof(d / "b.txt"));
+         EXPECT_EQ(read(d / "a.txt"), bytes);
+         EXPECT_EQ(read(d / "b.txt"), "old\n") << "the other name keeps the old content";
+         EXPECT_NE(inodeof(d / "a.txt"), inodeof(d / "b.txt"));
      },
      {"a.txt", "b.txt"}},
-    {"writablefileinareadonlyfolder",
-     [](const fs::path& d) {
-         fs::create_directory(d / "locked");
-         put(d / "locked" / "out.txt", "an older and longer text than the new one\n");
-         chmod((d / "locked").c_str(), 0555);
-         return d / "locked" / "out.txt";
-     },
-     [](const fs::path& d) {
-         EXPECT_EQ(read(d / "locked" / "out.txt"), bytes);
-         EXPECT_EQ(listing(d / "locked"), std::set<std::string>{"out.txt"});
-     },
-     {"locked"}},
     {"longestname",
      [](const fs::path& d) { return d / std::string(255, 'n'); },
      [](const fs::path& d) { EXPECT_EQ(read(d / std::string(255, 'n')), bytes); },
@@ -251,6 +244,87 @@ TEST_F(WholeFile, PosixTargets)
     }
 }
 
+TEST_F(WholeFile, BrokenHardLinkIsSaidOnce)
+{
+    put(dir / "a.txt", "old\n");
+    fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+    const std::string path = (dir / "a.txt").string();
+    std::string why, notice;
+    ASSERT_TRUE(writewhole(path, bytes, filemode::binary, why, notice)) << why;
+    EXPECT_EQ(notice,
+              "'" + path + "' had 2 hard links: it is now a file of its own, and its other names keep the old content");
+    ASSERT_TRUE(writewhole(path, bytes, filemode::binary, why, notice)) << why;
+    EXPECT_EQ(notice, "");
+}
+
+// A file in a folder that takes no new file would have to be rewritten in place, which a
+// kill or a full disk could leave cut short: it is refused, before and at writing.
+TEST_F(WholeFile, FileInAFolderTakingNoNewFileIsRefusedAndKept)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root makes files in any folder";
+    fs::create_directory(dir / "locked");
+    put(dir / "locked" / "out.txt", "kept\n");
+    chmod((dir / "locked").c_str(), 0555);
+    const std::string path = (dir / "locked" / "out.txt").string();
+    const std::string refusal =
+        "cannot write '" + path + "': its folder takes no new file, and it is not rewritten in place";
+    std::string why;
+    EXPECT_FALSE(checkwhole(path, why));
+    EXPECT_EQ(why, refusal);
+    EXPECT_FALSE(writewhole(path, bytes, filemode::binary, why));
+    EXPECT_EQ(why, refusal);
+    EXPECT_EQ(read(dir / "locked" / "out.txt"), "kept\n");
+    EXPECT_EQ(listing(dir / "locked"), std::set<std::string>{"out.txt"});
+}
+
+// A temporary names its process: one whose process is gone is removed by the next write
+// to its target; one of a running process, another target's, or a user's file stays.
+TEST_F(WholeFile, StaleTemporariesOfGoneProcessesAreRemoved)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child), running = std::to_string(getppid());
+    const std::set<std::string> kept = {".out.txt.tmp-" + running + "-abcdef", ".other.txt.tmp-" + gone + "-abcdef",
+                                        ".out.txt.tmp-" + gone + "-abcdefg", ".out.txt.tmp-x" + gone + "-abcdef",
+                                        "out.txt.tmp-" + gone + "-abcdef"};
+    for (const std::string& name : kept)
+        put(dir / name, "x");
+    put(dir / (".out.txt.tmp-" + gone + "-abc123"), "stale");
+    std::string why;
+    ASSERT_TRUE(writewhole((dir / "out.txt").string(), bytes, filemode::binary, why)) << why;
+    std::set<std::string> expected = kept;
+    expected.insert("out.txt");
+    EXPECT_EQ(listing(dir), expected);
+}
+
+TEST_F(WholeFile, FifoWithoutAReaderIsRefusedAtOnce)
+{
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string why;
+    EXPECT_FALSE(writewhole(fifo.string(), bytes, filemode::binary, why));
+    EXPECT_EQ(why, "cannot write '" + fifo.string() + "': no process is reading it");
+    EXPECT_TRUE(checkwhole(fifo.string(), why)) << "a reader may come before the write";
+}
+
+// The reason is the one the first failed write met, though errno has moved on since.
+TEST_F(WholeFile, FullDiskIsSaidAsSuchAfterManyWrites)
+{
+    wholefile out;
+    std::string why;
+    ASSERT_TRUE(openwhole(out, "/dev/full", filemode::binary, why)) << why;
+    const std::string block(1 << 16, 'x');
+    for (int k = 0; k < 4; ++k)
+        std::fwrite(block.data(), 1, block.size(), out.file);
+    errno = 0;
+    EXPECT_FALSE(commitwhole(out, why));
+    EXPECT_EQ(why, "cannot write '/dev/full': No space left on device");
+}
+
 TEST_F(WholeFile, ExistingFileReplacedNotRewritten)
 {
     put(dir / "out.txt", "old\n");
@@ -266,8 +340,17 @@ TEST_F(WholeFile, FifoIsWrittenIntoAndStaysAFifo)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string arrived;
     std::thread reader([&] { arrived = read(fifo); });
+    // The write is refused until the reader has the FIFO open.
     std::string why;
-    EXPECT_TRUE(writewhole(fifo.string(), bytes, filemode::binary, why)) << why;
+    bool written = false;
+    for (int k = 0; k < 5000 && !written; ++k) {
+        written = writewhole(fifo.string(), bytes, filemode::binary, why);
+        if (!written)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(written) << why;
+    if (!written)
+        std::ofstream(fifo, std::ios::binary) << bytes;
     reader.join();
     EXPECT_EQ(arrived, bytes);
     EXPECT_TRUE(S_ISFIFO(modeof(fifo)));

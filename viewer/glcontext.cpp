@@ -83,7 +83,7 @@ void EnableOpenGL()
 void preparecontext()
 {
     setupglstate();
-    g_FontListID = static_cast<unsigned int>(CreateOpenGLFont("Lucida Console", 11));
+    g_FontListID = static_cast<unsigned int>(CreateOpenGLFont(textface, textheight));
 }
 
 void applyviewsettings(settingvalues& s)

@@ -39,9 +39,14 @@ bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std
 
 bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, std::string& message)
 {
-    std::string why;
-    if (options.saveonexit.empty() || savepopulation(r, options.saveonexit, seed, why))
+    std::string why, notice;
+    if (options.saveonexit.empty())
         return true;
+    if (savepopulation(r, options.saveonexit, seed, why, notice)) {
+        if (!notice.empty())
+            std::fprintf(stderr, "formwright: --save-on-exit: %s\n", notice.c_str());
+        return true;
+    }
     message = "--save-on-exit: " + why;
     return false;
 }

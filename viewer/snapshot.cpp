@@ -2,6 +2,7 @@
 // takes its size as the desktop rectangle would, and the frame is read back after drawing.
 #include "viewer/snapshot.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -51,9 +52,12 @@ bool writesnapshot(run& r, const snapshotrequest& request, std::string& message)
         message = "--snapshot: the PNG encoder failed";
         return false;
     }
-    if (!writewhole(request.path, png, filemode::binary, why)) {
+    std::string notice;
+    if (!writewhole(request.path, png, filemode::binary, why, notice)) {
         message = "--snapshot: " + why;
         return false;
     }
+    if (!notice.empty())
+        std::fprintf(stderr, "formwright: --snapshot: %s\n", notice.c_str());
     return true;
 }

@@ -5,6 +5,10 @@
 // The first of the font's 256 display lists; the glyph of code c is list g_FontListID + c.
 extern unsigned int g_FontListID;
 
+// The face and pixel height the program's text is drawn in.
+constexpr const char* textface = "Lucida Console";
+constexpr int textheight = 11;
+
 // Builds the glyph lists of codes 0 to 254 that a monospaced face of height pixels covers;
 // the list of code 255 stays empty. Returns the first list. Without a monospaced face it
 // says so in one line on stderr and leaves every list empty, so no text shows.

@@ -44,8 +44,11 @@ class Session(probes.Program):
 
 
 def readjson(path):
+    """A population file's content, without its checksum: what is compared or changed."""
     with open(path) as f:
-        return json.load(f)
+        doc = json.load(f)
+    doc.pop("checksum", None)
+    return doc
 
 
 def savedrun(evolve, work, changes=None):

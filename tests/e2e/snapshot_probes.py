@@ -165,6 +165,8 @@ def probe_loaded(program, showframes, evolve, workdir):
     check(result.returncode == 0, "formwright-evolve: " + result.stderr)
     with open(saved) as file:
         run = json.load(file)
+    # A file changed by hand keeps no checksum.
+    del run["checksum"]
     run["settings"]["rotation"] = False
     with open(saved, "w") as file:
         json.dump(run, file)

@@ -3,8 +3,11 @@
 #include "tools/evolve/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "commandline/arguments.h"
 #include "commandline/help.h"
@@ -19,6 +22,46 @@ std::string number(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// LO:HI, two finite numbers with LO below HI; the message is empty when the text is one.
+std::string readrange(const std::string& text, std::pair<double, double>& range)
+{
+    const std::size_t colon = text.find(':');
+    const auto real = [](const std::string& part, double& value) {
+        const char* end = part.data() + part.size();
+        const auto [stop, error] = std::from_chars(part.data(), end, value);
+        return !part.empty() && stop == end && error == std::errc() && std::isfinite(value);
+    };
+    if (colon == std::string::npos || !real(text.substr(0, colon), range.first) ||
+        !real(text.substr(colon + 1), range.second))
+        return "'" + text + "' is not LO:HI";
+    if (!(range.first < range.second))
+        return text + ": LO is not below HI";
+    return {};
+}
+
+// A:B, generation counts 0 to 2147483647 with A below B; either may be left out, not both.
+std::string readstretch(const std::string& text, std::optional<int>& from, std::optional<int>& to)
+{
+    const std::size_t colon = text.find(':');
+    const auto whole = [](const std::string& part, std::optional<int>& value) {
+        if (part.empty()) {
+            value.reset();
+            return true;
+        }
+        int number = 0;
+        const char* end = part.data() + part.size();
+        const auto [stop, error] = std::from_chars(part.data(), end, number);
+        value = number;
+        return stop == end && error == std::errc() && number >= 0;
+    };
+    if (colon == std::string::npos || !whole(text.substr(0, colon), from) || !whole(text.substr(colon + 1), to) ||
+        (!from && !to))
+        return "'" + text + "' is not A:B, A: or :B";
+    if (from && to && *from >= *to)
+        return text + ": A is not below B";
+    return {};
 }
 
 // How long, from which seed and on how many threads.
@@ -111,12 +154,24 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
             "on",
             options.load);
     addfile(app, "--checkpoint",
-            "write the population file every N generations and at the end of the run (also after an interrupt)",
+            "write the population file as the run goes (see --checkpoint-every) and at its end (also after an "
+            "interrupt)",
             options.checkpoint);
-    addvalue(app, "--checkpoint-every", "N",
-             "N for --checkpoint (default " + std::to_string(options.checkpointevery) + ")")
-        ->check(wholenumber(1, INT_MAX))
-        ->each([&options](const std::string& text) { options.checkpointevery = static_cast<int>(wholeof(text)); });
+    addvalue(app, "--checkpoint-every", "T|N",
+             "for --checkpoint: after each stretch of time T, a number followed by s, m or h (30s, 5m, 2h; at "
+             "most a week), or at every generation of the run's count divisible by N (default " +
+                 checkpointintervaltext(options.checkpointevery) + ")")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                checkpointinterval interval;
+                std::string why;
+                return readcheckpointinterval(text, interval, why) ? std::string() : why;
+            },
+            ""))
+        ->each([&options](const std::string& text) {
+            std::string why;
+            readcheckpointinterval(text, options.checkpointevery, why);
+        });
     addfile(app, "-p,--plot",
             "draw a chart of the run: best, rank-251 and mean fitness and rank 251's angle and length fits over "
             "the generations, and the genes' diversity; the axis fits the values; SVG if FILE ends in .svg, else PNG",
@@ -126,6 +181,30 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
                  std::to_string(maxpixelside) + " (default " + pixelsizetext(options.plotsize) + ")")
         ->check(sizevalue())
         ->each([&options](const std::string& text) { options.plotsize = pixelsizeof(text); });
+    addvalue(app, "--plot-range", "LO:HI",
+             "fix the chart's fit value axis from LO to HI (0:1 shows the whole scale); by default it fits the "
+             "values drawn")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::pair<double, double> range;
+                return readrange(text, range);
+            },
+            ""))
+        ->each([&options](const std::string& text) {
+            std::pair<double, double> range;
+            readrange(text, range);
+            options.plotrange = range;
+        });
+    addvalue(app, "--plot-generations", "A:B",
+             "draw only generations A to B, the axis fitting them; either may be left out (1500: from 1500 to "
+             "the end)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::optional<int> from, to;
+                return readstretch(text, from, to);
+            },
+            ""))
+        ->each([&options](const std::string& text) { readstretch(text, options.plotfrom, options.plotto); });
     app.add_flag("-q,--quiet", options.quiet, "no progress line");
     app.add_flag("--progress", options.progress, "plain progress lines also at the start and the end");
 }
@@ -191,6 +270,8 @@ bool checkcompanions(const CLI::App& app, const evolveoptions& options, std::str
     } companions[] = {
         {"--obj-all", options.obj.empty(), "--obj FILE"},
         {"--plot-size", options.plot.empty(), "--plot FILE"},
+        {"--plot-range", options.plot.empty(), "--plot FILE"},
+        {"--plot-generations", options.plot.empty(), "--plot FILE"},
         {"--checkpoint-every", options.checkpoint.empty(), "--checkpoint FILE"},
         {"--migrate-every", !options.islands, "--islands"},
         {"--migrants", !options.islands, "--islands"},

@@ -7,10 +7,12 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commandline/commandresult.h"
 #include "commandline/pixelsize.h"
+#include "tools/evolve/checkpointclock.h"
 #include "tools/islands/policy.h"
 
 constexpr int maxthreads = 1000;
@@ -38,9 +40,11 @@ struct evolveoptions {
     std::string load;                                                 // empty: start from the start-up state
     std::vector<std::string> commandline;                             // the program's arguments, its name first
     bool objall = false;
-    int historyevery = 1;  // keep the rows of generations that are multiples of it
-    int checkpointevery = 1000;
+    int historyevery = 1;                // keep the rows of generations that are multiples of it
+    checkpointinterval checkpointevery;  // default: a minute
     pixelsize plotsize = {1200, 800};
+    std::optional<std::pair<double, double>> plotrange;  // the fit values' axis; unset, it fits them
+    std::optional<int> plotfrom, plotto;                 // the generations drawn; unset, the run's ends
     // One island per MPI rank; migrants move every migrateevery generations (0: never).
     bool islands = false;
     int migrateevery = 20;

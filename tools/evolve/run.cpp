@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -23,6 +24,7 @@
 #include "tools/evolve/outputfile.h"
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
+#include "tools/evolve/settingstext.h"
 #include "tools/evolve/summary.h"
 
 namespace {
@@ -43,6 +45,11 @@ std::vector<namedoutput> outputsof(const evolveoptions& options)
 
 bool checkoutputs(const evolveoptions& options, std::string& message)
 {
+    // Each checkpoint replaces the last: on standard output they would run together.
+    if (options.checkpoint == "-") {
+        message = "--checkpoint: a checkpoint is a file to load again, not standard output";
+        return false;
+    }
     const std::vector<namedoutput> outputs = outputsof(options);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path->empty())
@@ -65,13 +72,23 @@ bool checkoutputs(const evolveoptions& options, std::string& message)
 
 namespace {
 
-// Writes one output whole through write(file); a failure adds "option: reason".
+void say(const std::string& line)
+{
+    std::fprintf(stderr, "formwright-evolve: %s\n", line.c_str());
+}
+
+// Writes one output whole through write(file); a failure adds "option: reason", a
+// notice from the writer is said.
 template <typename Write>
 void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
 {
-    std::string why;
-    if (!path.empty() && !writeoutputfile(path, write, why))
+    std::string why, notice;
+    if (path.empty())
+        return;
+    if (!writeoutputfile(path, write, why, notice))
         failures.push_back(std::string(option) + ": " + why);
+    else if (!notice.empty()) 
+        say(std::string(option) + ": " + notice);
 }
 
 void applysettings(const evolveoptions& options, settingvalues& s)
@@ -104,17 +121,16 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     page.width = options.plotsize.width;
     page.height = options.plotsize.height;
     page.svg = wantssvg(options.plot);
+    if (options.plotrange)
+        page.range = plotrange{options.plotrange->first, options.plotrange->second};
+    page.from = options.plotfrom;
+    page.to = options.plotto;
     char line[256];
     std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
                   run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
-    const settingvalues& s = run.state.settings;
-    std::snprintf(line, sizeof line,
-                  "offset %g, mutation %d%%, angle factor %g, length factor %g, crossover %s, mutation %s", s.length,
-                  s.mutation, s.factor_angle, s.factor_length, s.cross ? "swap" : "blend",
-                  s.mutants ? "simple" : "depth");
-    page.subtitle = line;
+    page.subtitle = settingstext(run.state.settings);
     return page;
 }
 
@@ -135,12 +151,13 @@ objheader objheaderof(const evolverun& run)
 
 namespace {
 
-// A checkpoint that cannot be written is reported at once and the run goes on.
-void writecheckpoint(const evolveoptions& options, evolverun& run)
+void writecheckpoint(const evolveoptions& options, evolverun& run, const progress& bar)
 {
-    std::string why;
-    if (!savepopulation(run.state, options.checkpoint, run.seed, why))
-        run.failures.push_back("--checkpoint: " + why);
+    std::string why, notice;
+    const bool written = savepopulation(run.state, options.checkpoint, run.seed, why, notice);
+    notecheckpoint(run, bar, written, why);
+    if (!notice.empty())
+        say("--checkpoint: " + notice);
 }
 
 }  // namespace
@@ -174,6 +191,8 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
             message = "--load: " + why;
             return false;
         }
+        if (!checkcounters(options, run.loaded, message))
+            return false;
     }
     if (!options.history.empty()) {
         if (!openwhole(run.history, options.history, filemode::text, why)) {
@@ -186,6 +205,19 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     if (!options.plot.empty())
         run.plot = makehistoryseries(plotcapacity);
     return true;
+}
+
+bool checkcounters(const evolveoptions& options, const savedrun& loaded, std::string& message)
+{
+    int most = loaded.iterations;
+    for (const chrome& c : loaded.records)
+        most = c.generation > most ? c.generation : most;
+    if (most <= INT_MAX - options.generations)
+        return true;
+    message = "--generations: " + std::to_string(options.generations) +
+              " more would take the loaded run's counters (at " + std::to_string(most) + ") past " +
+              std::to_string(INT_MAX);
+    return false;
 }
 
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
@@ -201,12 +233,17 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
         randgeneration(r);
 }
 
-bool checkpointdue(const evolveoptions& options, int done, bool last)
+void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why)
 {
-    if (options.checkpoint.empty())
-        return false;
-    const bool nth = done > 0 && done % options.checkpointevery == 0;
-    return last ? !nth : nth;
+    run.checkpointtries += 1;
+    if (written)
+        return;
+    run.checkpointfailures += 1;
+    if (why == run.checkpointsaid)
+        return;
+    endprogress(bar);
+    say("--checkpoint: " + why);
+    run.checkpointsaid = why;
 }
 
 void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
@@ -227,6 +264,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     const bool plotted = !options.plot.empty();
     if (plotted && r.iterations > 0)
         addtoseries(run.plot, currenthistoryrow(r));
+    const bool checkpointed = !options.checkpoint.empty();
+    run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations && !interruption();) {
         nextgeneration(r);
@@ -241,12 +280,14 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
             if (plotted)
                 addtoseries(run.plot, row);
         }
-        if (checkpointdue(options, run.done, false))
-            writecheckpoint(options, run);
+        if (checkpointed && checkpointdue(run.checkpoints, r.iterations)) {
+            writecheckpoint(options, run, bar);
+            markcheckpoint(run.checkpoints, r.iterations);
+        }
         showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
     }
-    if (checkpointdue(options, run.done, true))
-        writecheckpoint(options, run);
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
+        writecheckpoint(options, run, bar);
     run.interrupted = interruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
@@ -255,16 +296,28 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run)
 {
     std::vector<std::string> failures = run.failures;
+    if (run.checkpointfailures > 0)
+        failures.push_back("--checkpoint: " + std::to_string(run.checkpointfailures) + " of " +
+                           std::to_string(run.checkpointtries) + " checkpoints could not be written");
     writeoutput(
         "--dump", options.dump, [&](std::FILE* file) { writedump(run.state, file); }, failures);
-    std::string why;
-    if (run.history.file && !commitwhole(run.history, why))
-        failures.push_back("--history: " + why);
+    std::string why, notice;
+    if (run.history.file) {
+        const std::string historynotice = run.history.notice;
+        if (!commitwhole(run.history, why))
+            failures.push_back("--history: " + why);
+        else if (!historynotice.empty())
+            say("--history: " + historynotice);
+    }
     writeoutput(
         "--obj", options.obj, [&](std::FILE* file) { writeobj(file, objheaderof(run), run.state, options.objall); },
         failures);
-    if (!options.save.empty() && !savepopulation(run.state, options.save, run.seed, why))
-        failures.push_back("--save: " + why);
+    if (!options.save.empty()) {
+        if (!savepopulation(run.state, options.save, run.seed, why, notice))
+            failures.push_back("--save: " + why);
+        else if (!notice.empty())
+            say("--save: " + notice);
+    }
     const runsummary summary = summaryof(options, run);
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
@@ -279,6 +332,7 @@ runsummary summaryof(const evolveoptions& options, const evolverun& run)
         run.seed,           options.generations, run.done,        run.interrupted != 0,
         run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
         options.commandline};
+    summary.checkpointfailures = run.checkpointfailures;
     return summary;
 }
 

@@ -9,10 +9,12 @@
 
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
+#include "tools/evolve/checkpointclock.h"
 #include "tools/evolve/historyseries.h"
 #include "tools/evolve/objfile.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/plot.h"
+#include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
 
 // The plot's series: enough points for a smooth curve across any picture width, in about 100 KB.
@@ -28,7 +30,11 @@ struct evolverun {
     int interrupted = 0;                // the signal that stopped the run early, or 0
     double seconds = 0.0;               // time the generations took
     int threads = 0;                    // the most threads the team had while the generations ran
-    std::vector<std::string> failures;  // checkpoints that could not be written
+    checkpointclock checkpoints;        // when --checkpoint is written next
+    std::vector<std::string> failures;  // outputs written during the run that failed
+    int checkpointtries = 0;            // checkpoints written or tried
+    int checkpointfailures = 0;         // of which failed
+    std::string checkpointsaid;         // the last failure said on stderr
     historyseries plot;                 // fed while the generations run, when a plot is asked for
 };
 
@@ -49,14 +55,19 @@ std::uint32_t chooseseed(const evolveoptions& options, const savedrun& loaded);
 // at fault.
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message);
 
+// The generation count and every record's generation grow by one a generation at most: a
+// loaded run whose counters the generations asked for would overflow is refused (one line).
+bool checkcounters(const evolveoptions& options, const savedrun& loaded, std::string& message);
+
 // From the start-up state, so that a run is the same in a fresh process or after another:
 // the loaded run if any, seed (unless a loaded run's random state goes on), settings,
 // randomize if asked.
 void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed);
 
-// Whether --checkpoint is written after generation done: after every N-th, and once when
-// the run ends (last), however it ends, unless the N-th was just written.
-bool checkpointdue(const evolveoptions& options, int done, bool last);
+// A checkpoint's outcome: a failure is said on stderr at once (clearing the progress line
+// first) and again only when its reason changes; the run goes on, and the end of the run
+// reports how many failed.
+void notecheckpoint(evolverun& run, const progress& bar, bool written, const std::string& why);
 
 // startrun from the run's seed, then the generations, each adding its history row and
 // checkpoint. An interrupt ends it after the generation it is in.

@@ -55,6 +55,7 @@ void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
                       {"threads_asked", run.threadsasked == 0 ? json("auto") : json(run.threadsasked)},
                       {"seconds", run.seconds},
                       {"generations_per_second", run.seconds > 0.0 ? run.done / run.seconds : 0.0},
+                      {"checkpoints_failed", run.checkpointfailures},
                       {"best", {{"fitness", best.fitness}, {"anglefit", best.anglefit}, {"lengthfit", best.lengthfit}}},
                       {"command_line", run.commandline}};
     std::fputs(doc.dump(2).c_str(), file);

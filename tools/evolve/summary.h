@@ -17,6 +17,7 @@ struct runsummary {
     int threadsasked = 0;  // 0: auto
     int threads = 0;       // the most threads the run had
     std::vector<std::string> commandline;
+    int checkpointfailures = 0;  // checkpoints that could not be written
 };
 
 // The summary's own format, so that readers can tell its versions apart.
@@ -25,6 +26,6 @@ constexpr int summaryformatversion = 1;
 
 // Its format and version, the program's name and version, seed, every setting, the
 // generation started from and generations asked and done, whether interrupted, the
-// threads, the elapsed time and speed, the best record's three fit values (null if not a
-// number), and the command line.
+// threads, the elapsed time and speed, the checkpoints that failed, the best record's
+// three fit values (null if not a number), and the command line.
 void writesummary(std::FILE* file, const runsummary& run, const ::run& r);

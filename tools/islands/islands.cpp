@@ -82,10 +82,15 @@ bool checkloaded(const evolveoptions& options, islandrun& islands, const std::ve
 {
     std::string why;
     const std::string mine = scattertext(loaded);
-    if (parsepopulation(mine, islands.run.loaded, why))
-        return true;
-    complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
-    return false;
+    if (!parsepopulation(mine, islands.run.loaded, why)) {
+        complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
+        return false;
+    }
+    if (!checkcounters(options, islands.run.loaded, why)) {
+        complain(why + " on island " + std::to_string(islands.island));
+        return false;
+    }
+    return true;
 }
 
 // Every rank refuses when any rank finds fault; each complains of its own.
@@ -174,6 +179,11 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     if (history)
         addhistoryrow(islands.rows, r);
     std::string why;
+    // A stretch of time ends on each island's own clock; the islands agree on it where they
+    // agree on an interrupt, so that all write together.
+    const bool checkpointed = !options.checkpoint.empty();
+    const bool timed = options.checkpointevery.generations == 0;
+    run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
         if (run.done % stopcheck == 0) {
@@ -193,15 +203,20 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             addhistoryrow(islands.rows, r);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
-        if (checkpointdue(options, run.done, false) && !savearchipelago(options.checkpoint, islands, why))
-            run.failures.push_back("--checkpoint: " + why);
+        const bool due = checkpointed && (timed ? run.done % stopcheck == 0 &&
+                                                      highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
+                                                : checkpointdue(run.checkpoints, r.iterations));
+        if (due) {
+            notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
+            markcheckpoint(run.checkpoints, r.iterations);
+        }
     }
     if (!options.quiet)
         showprogress(bar, run.done, archipelagoreading(r, busy));
     if (history)
         sendrows(islands);
-    if (checkpointdue(options, run.done, true) && !savearchipelago(options.checkpoint, islands, why))
-        run.failures.push_back("--checkpoint: " + why);
+    if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
+        notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
     run.interrupted = agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);

@@ -1,0 +1,101 @@
+// The page's entry: the window program in the browser. One run, seeded from the
+// address's ?seed=N or the clock; each animation frame takes the keys that came, as the
+// window's loop does, then draws a frame and runs the generations after it. Key D's dump
+// is offered as a download of ga.txt.
+#include <emscripten/html5.h>
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "engine/dump.h"
+#include "engine/generation.h"
+#include "engine/restart.h"
+#include "engine/run.h"
+#include "geometry/settings.h"
+#include "viewer/frame.h"
+#include "viewer/glcontext.h"
+#include "viewer/keys.h"
+#include "viewer/opengl.h"
+#include "viewer/platform.h"
+#include "viewer/screen.h"
+#include "web/page.h"
+
+namespace {
+
+void endpage()
+{
+    emscripten_cancel_main_loop();
+    DisableOpenGL();
+    closewindow();
+    page_showended();
+}
+
+void turn(void* context)
+{
+    run& r = *static_cast<run*>(context);
+    windowmessage message;
+    while (peekmessage(message)) {
+        if (message.kind == messagekind::quit) {
+            endpage();
+            return;
+        }
+        WndProc(r, message);
+        if (message.kind == messagekind::keydown && message.code == 'D')
+            page_offerdownload(dumppath);
+    }
+    drawframe(r);
+    endframe(r);
+}
+
+}  // namespace
+
+// The run's settings, generation count and the GL switches keys change, as JSON: what the
+// page's tests read where the desktop's read the program's memory.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(const run* r)
+{
+    static std::string text;
+    const settingvalues& s = r->settings;
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"length\":%.17g,\"mutation\":%d,\"factor_angle\":%.17g,\"factor_length\":%.17g,"
+                  "\"cross\":%d,\"mutants\":%d,\"animation\":%d,\"zoomfactor\":%.17g,\"rotx\":%.17g,"
+                  "\"roty\":%.17g,\"rotz\":%.17g,\"rotation\":%d,\"rendermode\":%d,\"srcshape\":%d,"
+                  "\"trgshape\":%d,\"evoshape\":%d,\"hints\":%d,\"diagram\":%d,\"instruct\":%d,"
+                  "\"normalz\":%d,\"cleanup\":%d,\"iterations\":%d,\"blend\":%d,\"lighting\":%d,"
+                  "\"light0\":%d,\"light1\":%d}",
+                  s.length, s.mutation, s.factor_angle, s.factor_length, s.cross, s.mutants, s.animation, s.zoomfactor,
+                  s.rotx, s.roty, s.rotz, s.rotation, s.rendermode, s.srcshape, s.trgshape, s.evoshape, s.hints,
+                  s.diagram, s.instruct, s.normalz, s.cleanup, r->iterations, glIsEnabled(GL_BLEND),
+                  glIsEnabled(GL_LIGHTING), glIsEnabled(GL_LIGHT0), glIsEnabled(GL_LIGHT1));
+    text = buffer;
+    return text.c_str();
+}
+
+// Runs generations back to back, as the benchmark's measure of the page's engine alone.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_generations(run* r, int count)
+{
+    for (int i = 0; i < count; ++i)
+        nextgeneration(*r);
+}
+
+int main()
+{
+    // The page holds one run for as long as it is open.
+    run* state = new run;
+    const double asked = page_addressseed();
+    const auto seed = asked >= 0 ? static_cast<std::uint32_t>(asked) : static_cast<std::uint32_t>(std::time(nullptr));
+    restart(*state, seed);
+    std::printf("seed %u\n", seed);
+    page_showseed(seed);
+    page_holdrun(state);
+    if (!readdesktop(screen) || !openwindow(screen, true)) {
+        std::fprintf(stderr, "formwright: %s\n", platformerror());
+        return 1;
+    }
+    EnableOpenGL();
+    emscripten_set_main_loop_arg(turn, state, 0, 0);
+    return 0;
+}

@@ -1,0 +1,15 @@
+// What the program asks of the page around it (web/page.js).
+#pragma once
+
+extern "C" {
+// The seed the address's ?seed=N asks for, or -1 when it names none or a bad one.
+double page_addressseed();
+// Shows "seed N" with a link to the address that repeats the session.
+void page_showseed(unsigned seed);
+// Keeps the page's run where its tests find it (Module.run), for page_state.
+void page_holdrun(const void* run);
+// Says on the page that the program has ended (key Escape).
+void page_showended();
+// Offers the file at path, if there is one, as a download of the same name, and removes it.
+void page_offerdownload(const char* path);
+}

@@ -117,27 +117,37 @@ void step(py::object self, py::handle count, py::handle callback, py::handle eve
 
 // A message that names a path holds the path's bytes, which need not be UTF-8: they
 // are decoded as the system's file names are.
-[[noreturn]] void raisewith(PyObject* type, const std::string& why)
+py::object textof(const std::string& message)
 {
     const py::object text = py::reinterpret_steal<py::object>(
-        PyUnicode_DecodeFSDefaultAndSize(why.data(), static_cast<Py_ssize_t>(why.size())));
+        PyUnicode_DecodeFSDefaultAndSize(message.data(), static_cast<Py_ssize_t>(message.size())));
     if (!text)
         throw py::error_already_set();
-    PyErr_SetObject(type, text.ptr());
+    return text;
+}
+
+[[noreturn]] void raisewith(PyObject* type, const std::string& why)
+{
+    PyErr_SetObject(type, textof(why).ptr());
     throw py::error_already_set();
 }
 
-void failed(bool written, const std::string& why)
+// A file not written raises OSError; the writer's notice of one written (its other hard
+// links keep the old content, say) is a warning.
+void written(bool done, const std::string& why, const std::string& notice)
 {
-    if (!written)
+    if (!done)
         raisewith(PyExc_OSError, why);
+    if (!notice.empty())
+        py::module_::import("warnings").attr("warn")(textof(notice), py::handle(PyExc_UserWarning), 2);
 }
 
 template <typename Write>
 void writetext(const std::string& path, Write write)
 {
-    std::string why;
-    failed(writeoutputfile(path, write, why), why);
+    std::string why, notice;
+    const bool done = writeoutputfile(path, write, why, notice);
+    written(done, why, notice);
 }
 
 pixelsize picturesize(py::handle size)
@@ -354,8 +364,9 @@ PYBIND11_MODULE(_formwright, m)
     run.def(
         "save",
         [](const pyrun& p, py::handle path) {
-            std::string why;
-            failed(savepopulation(ready(p).run.state, pathof(path), p.run.seed, why), why);
+            std::string why, notice;
+            const bool done = savepopulation(ready(p).run.state, pathof(path), p.run.seed, why, notice);
+            written(done, why, notice);
         },
         py::arg("path"),
         "save(path)\n\nWrites the population file (what formwright-evolve --save and --load and the window program's "
@@ -390,7 +401,7 @@ PYBIND11_MODULE(_formwright, m)
             page.plotsize = picturesize(size);
             pyhistory(p);
             std::string why;
-            failed(writeplotfile(page, p.run, why), why);
+            written(writeplotfile(page, p.run, why), why, "");
         },
         py::arg("path"), py::arg("size") = py::make_tuple(1200, 800),
         "plot(path, size=(1200, 800))\n\nDraws the run's history as formwright-evolve --plot draws it: SVG if path "

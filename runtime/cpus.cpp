@@ -51,7 +51,7 @@ static double seconds(const FILETIME& t)
 }
 
 // The system's idle time covers every processor, not only those of the affinity mask.
-cpureading readcpus()
+cpureading readcpus(const char*)
 {
     FILETIME idle, kernel, user, created, ended, ownkernel, ownuser;
     cpureading r;
@@ -65,20 +65,15 @@ cpureading readcpus()
     return r;
 }
 
-int runnablethreads()
-{
-    return 0;
-}
-
 #elif defined(__linux__)
 
 // /proc/stat has a line per processor: "cpuN user nice system idle iowait ..." in clock
 // ticks; only the processors of the affinity mask count.
-cpureading readcpus()
+cpureading readcpus(const char* statfile)
 {
     cpureading r;
     cpu_set_t set;
-    std::FILE* stat = std::fopen("/proc/stat", "r");
+    std::FILE* stat = std::fopen(statfile, "r");
     if (!stat)
         return r;
     const bool masked = sched_getaffinity(0, sizeof set, &set) == 0;
@@ -109,29 +104,11 @@ cpureading readcpus()
     return r;
 }
 
-// The fourth field of /proc/loadavg is "running/total".
-int runnablethreads()
-{
-    std::FILE* load = std::fopen("/proc/loadavg", "r");
-    if (!load)
-        return 0;
-    double one, five, fifteen;
-    int running = 0, total = 0;
-    const bool read = std::fscanf(load, "%lf %lf %lf %d/%d", &one, &five, &fifteen, &running, &total) == 5;
-    std::fclose(load);
-    return read ? running : 0;
-}
-
 #else
 
-cpureading readcpus()
+cpureading readcpus(const char*)
 {
     return {};
-}
-
-int runnablethreads()
-{
-    return 0;
 }
 
 #endif

@@ -19,7 +19,8 @@ struct cpureading {
     double idle = 0.0, own = 0.0, wall = 0.0;
     bool known = false;  // false where the system does not tell
 };
-cpureading readcpus();
+// stat: the kernel's processor times, read by tests from a file of their own.
+cpureading readcpus(const char* stat = "/proc/stat");
 // The wall time a reading gives: seconds of a steady clock.
 double wallclock();
 
@@ -27,7 +28,3 @@ double wallclock();
 // those it ran on, on average, to the nearest whole one and at least 1; 0 when either
 // reading is unknown.
 int freecpus(const cpureading& from, const cpureading& to);
-
-// Threads ready to run on the whole system right now, this one included; 0 where the
-// system does not tell.
-int runnablethreads();

@@ -1,8 +1,9 @@
 // The automatic team follows the processors left free by other work: a member whose
 // processor is wanted elsewhere stalls every phase of a generation, so under load a smaller
-// team is the faster one. A team that shares its processors with other work runs less than
-// they offer, so it shrinks until it fits beside that work, and grows again when the
-// processors fall idle.
+// team is the faster one. The reading counts only the processors this process may run on,
+// so work elsewhere on the machine takes nothing from it; and since a team that fits its
+// processors can still lose to one thread (records travelling between distant caches), the
+// team also times itself against the caller alone and keeps only what pays.
 #include "runtime/startteam.h"
 
 #include <algorithm>
@@ -12,11 +13,9 @@
 
 namespace {
 
-constexpr double interval = 0.5;  // seconds between readings
-
 void resize(team& crew, int members)
 {
-    if (members == teamsize(crew))
+    if (members == static_cast<int>(crew.threads.size()) + 1)
         return;
     try {
         resizeteam(crew, members);
@@ -40,20 +39,23 @@ bool startteam(team& crew, int members)
         }
         return true;
     }
-    const int cpus = availablecpus();
-    const int others = runnablethreads() - 1;
-    resize(crew, others > 0 ? std::max(1, cpus - others) : cpus);
+    resize(crew, 1);
+    crew.alone = false;
     crew.last = readcpus();
+    starttrial(crew.trial, wallclock());
     return true;
 }
 
-// The clock is read every generation, the processors only once the interval is up.
 void keepteam(team& crew)
 {
-    if (!crew.automatic || !crew.last.known || wallclock() - crew.last.wall < interval)
+    if (!crew.automatic)
         return;
-    const cpureading now = readcpus();
-    if (now.known)
-        resize(crew, freecpus(crew.last, now));
-    crew.last = now;
+    const teamchoice next = steptrial(crew.trial, wallclock(), [&crew] {
+        const cpureading now = readcpus();
+        const int free = freecpus(crew.last, now);
+        crew.last = now;
+        return std::min(free, availablecpus());
+    });
+    resize(crew, next.members);
+    crew.alone = next.alone;
 }

@@ -106,7 +106,7 @@ team& defaultteam()
 
 void runphases(team& crew, const teamphase* phases, int count)
 {
-    if (crew.threads.empty()) {
+    if (crew.threads.empty() || crew.alone) {
         for (int p = 0; p < count; ++p)
             for (int c = 0; c < phases[p].chunks; ++c)
                 phases[p].run(phases[p].work, c);
@@ -137,6 +137,7 @@ void publishvalue(team& crew, std::atomic<unsigned>& word, unsigned value)
 void resizeteam(team& crew, int count)
 {
     stopall(crew);
+    crew.alone = false;
     const int cpus = availablecpus();
     const int members = count < 1 ? 1 : count > cpus ? cpus : count;
     try {
@@ -150,5 +151,5 @@ void resizeteam(team& crew, int count)
 
 int teamsize(const team& crew)
 {
-    return static_cast<int>(crew.threads.size()) + 1;
+    return crew.alone ? 1 : static_cast<int>(crew.threads.size()) + 1;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/cpus.h"
+#include "runtime/teamtrial.h"
 #include "runtime/wait.h"
 
 // One phase: chunks calls of run(work, chunk), chunk 0 .. chunks - 1, in any order and on
@@ -36,9 +37,14 @@ struct team {
     std::atomic<bool> stop{false};
     waitroom room;
 
-    // For a team sized automatically: the reading its size was last taken from.
+    // While set, the caller runs every phase alone and the members stand by: an automatic
+    // team times itself so against one thread. Only the caller reads or writes it.
+    bool alone = false;
+
+    // For a team sized automatically: the reading of the processors last taken, and its trial.
     bool automatic = false;
     cpureading last;
+    teamtrial trial;
 };
 
 // The team the programs use when they hold one run.
@@ -55,6 +61,7 @@ void awaitvalue(team& crew, const std::atomic<unsigned>& word, unsigned value);
 void publishvalue(team& crew, std::atomic<unsigned>& word, unsigned value);
 
 // Replaces the team's threads so that it has count members in all, the calling thread
-// included, but never more than availablecpus(); count below 1 means 1.
+// included, but never more than availablecpus(); count below 1 means 1. Clears alone.
 void resizeteam(team& crew, int count);
+// The members that run the phases: 1 while the caller runs them alone.
 int teamsize(const team& crew);

@@ -36,8 +36,9 @@ formwright ($version) unstable; urgency=medium
  -- $maintainer  $(date -R)
 END
 
-# Debug symbol packages are of no use beside a locally built package.
-if ! (cd "$source" && DEB_BUILD_OPTIONS=noautodbgsym dpkg-buildpackage -b -us -uc >"$out/build.log" 2>&1); then
+# Debug symbol packages are of no use beside a locally built package; up to 8 jobs.
+options="noautodbgsym parallel=$(($(nproc) < 8 ? $(nproc) : 8))"
+if ! (cd "$source" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -b -us -uc >"$out/build.log" 2>&1); then
   tail -n 30 "$out/build.log" >&2
   echo "package.sh: dpkg-buildpackage failed; the whole log is build-package/build.log" >&2
   exit 1

@@ -1,4 +1,5 @@
-// The auto team: the reading of free processors, and a team that gives way to other work.
+// The auto team: the reading of free processors, its trials against one thread, and a team
+// that gives way to other work.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,8 +16,10 @@
 #include "engine/run.h"
 #include "runtime/cpus.h"
 #include "runtime/startteam.h"
+#include "runtime/teamtrial.h"
 
 #if defined(__linux__)
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +113,105 @@ TEST(CpuQuota, ReadFromTheGroupUpToTheRoot)
     }
 }
 
+// The trial on a simulated clock: each generation costs what the machine's cost table says
+// for the team the trial chose, and each reading reports the free processors of its time.
+struct machine {
+    const char* name;
+    int (*free)(double now);
+    double (*cost)(int members);  // seconds per generation; members 1: one thread
+};
+
+struct simulated {
+    double generations = 0.0;  // done in the simulated time
+    std::vector<int> tried;    // each size a trial started with, in order
+    teamchoice last;
+};
+
+simulated simulate(const machine& m, double seconds)
+{
+    teamtrial t;
+    starttrial(t, 0.0);
+    simulated out;
+    int block = -1;
+    for (double now = 0.0; now < seconds; out.generations += 1.0) {
+        now += m.cost(out.last.alone ? 1 : out.last.members);
+        out.last = steptrial(t, now, [&m, now] { return m.free(now); });
+        if (t.block == 0 && block != 0)
+            out.tried.push_back(t.members);
+        block = t.block;
+    }
+    return out;
+}
+
+template <int free>
+int always(double)
+{
+    return free;
+}
+
+double flat(int)
+{
+    return 1e-3;
+}
+double scales(int members)
+{
+    return 1e-3 / (1.0 + 0.5 * (members - 1));
+}
+double loses(int members)
+{
+    return members == 1 ? 1e-3 : 1.3e-3;
+}
+double paysonlysmall(int members)
+{
+    return members == 1 ? 1e-3 : members <= 3 ? 0.7e-3 : 1.5e-3;
+}
+double slowgenerations(int members)
+{
+    return members == 1 ? 0.02 : 0.01;
+}
+
+TEST(AutoTeam, NeverSlowerThanOneThreadOnASimulatedClock)
+{
+    struct trialcase {
+        machine m;
+        double atleast;  // of one thread's generations in the same time
+        int members;     // at the end
+        std::vector<int> tried;
+    };
+    const trialcase cases[] = {
+        {{"every size pays", always<8>, scales}, 4.0, 8, {8, 8, 8, 8}},
+        {{"no size pays", always<8>, loses}, 0.97, 1, {8, 4, 2, 8, 4, 2}},
+        {{"only small teams pay", always<8>, paysonlysmall}, 1.3, 2, {8, 4, 2, 2, 2, 2}},
+        {{"a team no faster", always<4>, flat}, 0.99, 1, {4, 2, 4, 2}},
+        {{"one processor free", always<1>, scales}, 1.0, 1, {}},
+        {{"the system does not tell", always<0>, scales}, 1.0, 1, {}},
+        {{"generations slower than a block", always<4>, slowgenerations}, 1.8, 4, {4, 4, 4, 4}},
+    };
+    for (const trialcase& c : cases) {
+        const simulated out = simulate(c.m, 10.0);
+        const double alone = 10.0 / c.m.cost(1);
+        EXPECT_GE(out.generations / alone, c.atleast) << c.m.name;
+        EXPECT_EQ(out.last.members, c.members) << c.m.name;
+        EXPECT_FALSE(out.last.alone) << c.m.name;
+        EXPECT_EQ(out.tried, c.tried) << c.m.name;
+    }
+}
+
+// A reading of fewer free processors shrinks the team at that reading; one of more grows
+// it only at the next trial.
+TEST(AutoTeam, ShrinksAtOnceAndGrowsAtTheNextTrial)
+{
+    const machine m{"changing", [](double now) { return now < 1.0 ? 6 : now < 1.6 ? 3 : 9; }, scales};
+    struct moment {
+        double seconds;
+        int members;
+    };
+    const moment moments[] = {
+        {0.9, 6}, {1.0 + readinginterval + 0.1, 3}, {2.9, 3}, {1.0 + readinginterval + trialinterval + 0.1, 9}};
+    for (const moment& at : moments)
+        EXPECT_EQ(simulate(m, at.seconds).last.members, at.members) << at.seconds << " s";
+}
+
 #if defined(__linux__)
 
 TEST(CpuQuota, AvailableProcessorsNeverExceedTheQuota)
@@ -166,18 +268,31 @@ TEST(AutoTeam, GivesWayWhenOtherWorkTakesEveryProcessor)
     startteam(defaultteam(), 1);
 }
 
-TEST(AutoTeam, StartsSmallerBesideWorkReadyToRun)
+// Only the processors this process may run on count: narrowed to one, the reading of a
+// stat file whose other processors stand idle shows that one's idle time alone.
+TEST(FreeCpus, ReadingCountsOnlyTheProcessorsThisProcessMayUse)
 {
-    const int cpus = availablecpus();
-    if (cpus < 2)
-        GTEST_SKIP() << "one processor";
-    const std::vector<pid_t> children = spinners(cpus);
-    usleep(50000);  // every spinner running
-    startteam(defaultteam(), autoteam);
-    const int members = teamsize(defaultteam());
-    stop(children);
-    EXPECT_LT(members, cpus);
-    startteam(defaultteam(), 1);
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int mine = 0;
+    while (!CPU_ISSET(mine, &all))
+        ++mine;
+    const int other = mine == 0 ? 1 : 0;
+    const std::filesystem::path stat =
+        std::filesystem::temp_directory_path() / ("formwright-stat-" + std::to_string(std::random_device{}()));
+    std::ofstream(stat) << "cpu  9 9 9 9 9 9 9 9 9 9\n"
+                        << "cpu" << other << " 1 0 1 900000 100000 0 0 0 0 0\n"
+                        << "cpu" << mine << " 1 0 1 300 100 0 0 0 0 0\n"
+                        << "intr 1 2 3\n";
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(mine, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const cpureading reading = readcpus(stat.c_str());
+    sched_setaffinity(0, sizeof all, &all);
+    std::filesystem::remove(stat);
+    ASSERT_TRUE(reading.known);
+    EXPECT_DOUBLE_EQ(reading.idle, 400.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
 }
 
 #endif

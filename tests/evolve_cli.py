@@ -155,7 +155,8 @@ class Determinism(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             first, _ = self.outputs(work, "first", ["--seed", "4242", "--threads", "1"] + self.SETTINGS)
             again, _ = self.outputs(work, "again", ["--seed", "4242", "--threads", "1"] + self.SETTINGS)
-            threaded, _ = self.outputs(work, "threaded", ["--seed", "4242", "--threads", "4"] + self.SETTINGS)
+            threads = str(min(4, len(os.sched_getaffinity(0))))
+            threaded, _ = self.outputs(work, "threaded", ["--seed", "4242", "--threads", threads] + self.SETTINGS)
             auto, _ = self.outputs(work, "auto", ["--seed", "4242", "--threads", "auto"] + self.SETTINGS)
             other, _ = self.outputs(work, "other", ["--seed", "4243", "--threads", "1"] + self.SETTINGS)
             for kind, a, b, c, d, e in zip(("dump", "history", "obj"), first, again, threaded, other, auto):
@@ -165,6 +166,20 @@ class Determinism(unittest.TestCase):
                     self.assertEqual(a, c)
                     self.assertEqual(a, e)
                     self.assertNotEqual(a, d)
+
+    def test_more_threads_than_processors_said_once(self):
+        # Confined to one processor, the run says so once and goes on with one thread.
+        result = subprocess.run(
+            [PROGRAM, "--seed", "1", "--randomize", "--generations", "20", "--threads", "3"],
+            capture_output=True,
+            text=True,
+            timeout=120,
+            preexec_fn=lambda: os.sched_setaffinity(0, {min(os.sched_getaffinity(0))}),
+        )
+        self.assertEqual(result.returncode, 0, result.stderr)
+        said = "formwright-evolve: --threads 3: this process may run on 1 processor; 1 thread\n"
+        self.assertEqual(result.stderr, said)
+        self.assertRegex(result.stdout, r"^seed 1: 20 generations in ")
 
     def test_printed_seed_repeats_a_clock_seeded_run(self):
         with tempfile.TemporaryDirectory() as work:

@@ -68,7 +68,9 @@ bool anynan(const run& r)
     return false;
 }
 
-enginestate evolve(const cyclecase& c, int threads)
+// switching: the caller runs alone every third generation, as an automatic team's trial
+// has it, so the plain and the team cycle follow each other.
+enginestate evolve(const cyclecase& c, int threads, bool switching = false)
 {
     run r;
     restart(r, 97);
@@ -87,6 +89,8 @@ enginestate evolve(const cyclecase& c, int threads)
             r.settings.factor_angle -= factorstep;
             r.settings.factor_length += factorstep;
         }
+        if (switching)
+            r.crew->alone = g % 3 == 1;
         nextgeneration(r);
         sawnan = sawnan || anynan(r);
     }
@@ -102,13 +106,14 @@ enginestate evolve(const cyclecase& c, int threads)
 
 class TeamCycle : public EngineTest, public ::testing::WithParamInterface<cyclecase> {};
 
+// -4: four threads, with the caller alone every third generation.
 TEST_P(TeamCycle, SameStateAsThePlainCycleAtEveryTeamSize)
 {
     const cyclecase& c = GetParam();
     const enginestate plain = evolve(c, 1);
     EXPECT_EQ(plain.sawnan, c.reachesnan);
-    for (int threads : {2, 3, 7, 13, 16}) {
-        const enginestate team = evolve(c, threads);
+    for (int threads : {2, 3, 7, 13, 16, -4}) {
+        const enginestate team = evolve(c, threads < 0 ? -threads : threads, threads < 0);
         ASSERT_EQ(std::memcmp(team.records.data(), plain.records.data(), sizeof(chrome) * population), 0) << threads;
         ASSERT_EQ(std::memcmp(team.history.data(), plain.history.data(), sizeof(double) * 3 * glength), 0) << threads;
         EXPECT_EQ(team.gindex, plain.gindex) << threads;

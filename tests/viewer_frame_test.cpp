@@ -29,7 +29,7 @@ TEST_F(ViewerFrame, EndFrameRunsTheGenerationsAskedForOnlyWhileEvolutionIsOn)
     for (const framecase& c : cases) {
         resetengine(r);
         r.settings.animation = c.animation;
-        endframe(r, c.generations);
+        endframe(r, c.generations, std::chrono::hours(1));  // a count that no slow build cuts short
         EXPECT_EQ(r.iterations, c.expected) << "animation " << c.animation << ", " << c.generations << " per frame";
     }
 }

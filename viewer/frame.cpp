@@ -34,15 +34,11 @@ void renderframe(run& r)
     glFlush();
 }
 
-// Evolution after a frame stops once it has taken a frame's time at 30 frames a second,
-// so keys, a close request and Escape wait no longer than that, whatever the count.
-constexpr std::chrono::microseconds evolutiontime(1000000 / 30);
-
-void endframe(run& r, int generations)
+void endframe(run& r, int generations, std::chrono::microseconds allowed)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; r.settings.animation && i < generations && !interruptstatus(); ++i) {
-        if (i > 0 && std::chrono::steady_clock::now() - start >= evolutiontime)
+        if (i > 0 && std::chrono::steady_clock::now() - start >= allowed)
             break;
         nextgeneration(r);
     }

@@ -2,7 +2,13 @@
 // background, presented, then the generation that continuous evolution runs.
 #pragma once
 
+#include <chrono>
+
 #include "engine/run.h"
+
+// How long a frame's evolution may take: a frame's time at 30 frames a second, so that
+// keys, a close request and Escape wait no longer than that, whatever the count.
+constexpr std::chrono::microseconds evolutiontime(1000000 / 30);
 
 // Clears, moves light 1, draws text, diagram and scene, and swaps the buffers.
 void drawframe(run& r);
@@ -12,9 +18,8 @@ void drawframe(run& r);
 void renderframe(run& r);
 
 // After the swap, while animation is set: at most the given number of generations, fewer
-// once they have taken about a frame's time at 30 frames a second (one always runs);
-// then updatetext.
-void endframe(run& r, int generations = 1);
+// once they have taken the time allowed (one always runs); then updatetext.
+void endframe(run& r, int generations = 1, std::chrono::microseconds allowed = evolutiontime);
 
 // A hook called at the end of every frame and after B and N; it does nothing.
 void updatetext();

@@ -90,22 +90,28 @@ def probe_windowed(path):
         program.finish()
 
 
-def probe_generations(path):
-    """With 500 generations per frame, a moment of evolution runs hundreds of generations
-    (at one per frame a software renderer manages about 50 a second). Each frame's
-    evolution stops after a frame's time, so on a loaded machine a frame may run fewer
-    than 500: two seconds must still give several times what one per frame gives."""
-    program = ProgramWith(path, ["--generations-per-frame", "500"])
+def evolved(path, perframe, seconds):
+    """The newest generation after evolving for a while at the given count per frame."""
+    program = ProgramWith(path, ["--generations-per-frame", str(perframe)])
     try:
         program.waitfirstframe()
         program.keys("o")
-        time.sleep(2.0)
+        time.sleep(seconds)
         program.keys("o", "d")
         latest = max(generation for _, generation in generations(program.dump()))
-        check(latest >= 300, "the newest record is of generation %d after 2 s at 500 a frame" % latest)
         expectescapeexits(program)
+        return latest
     finally:
         program.finish()
+
+
+def probe_generations(path):
+    """With 500 generations per frame, a moment of evolution runs many times what one per
+    frame runs in as long. Each frame's evolution stops after a frame's time, so a slow
+    build (a sanitizer's) or a loaded machine runs fewer than 500 a frame, but still several."""
+    single = evolved(path, 1, 2.0)
+    many = evolved(path, 500, 2.0)
+    check(many >= 3 * max(single, 1), "2 s at 500 a frame reached generation %d, at 1 a frame %d" % (many, single))
 
 
 def probe_responsive(path):

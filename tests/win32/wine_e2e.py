@@ -2,7 +2,7 @@
 """End-to-end tests of the Windows build under Wine, in an X server of its own: the
 window, its class seen from Win32, the panels' text, the dump against the Linux build's,
 Alt+T, Escape, a window manager's close request, a start without OpenGL, and the
-session's end, which saves --save-on-exit.
+session's end and Ctrl-C, which save --save-on-exit.
 
 Usage: wine_e2e.py PROGRAM.exe FINDWINDOW.exe WM_CLOSE EVOLVE
 WM_CLOSE is the Linux tests' close-request sender; EVOLVE the Linux build's
@@ -13,6 +13,7 @@ initialised prefix; DISPLAY the X server.
 import json
 import math
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -326,17 +327,30 @@ def closings(results, program_path, wm_close):
 def probe_endsession(program_path, findwindow):
     """The session's end, as a log-off sends it: the program saves --save-on-exit before
     the system goes on, and ends with the status of a process the system ended."""
+
+    def endsession(program):
+        sent = run("wine", findwindow, "endsession")
+        check("sent 1" in sent.stdout, "the session's end was not sent: " + sent.stdout + sent.stderr)
+
+    expectsaved(program_path, endsession)
+
+
+def probe_ctrlc(program_path):
+    """Ctrl-C in the console, which Wine makes of SIGINT: the same as the session's end."""
+    expectsaved(program_path, lambda program: program.process.send_signal(signal.SIGINT))
+
+
+def expectsaved(program_path, ending):
     with tempfile.TemporaryDirectory() as work:
         program = Program(program_path, "--save-on-exit", "session.pop", cwd=work)
         try:
             program.waitwindow()
-            sent = run("wine", findwindow, "endsession")
-            check("sent 1" in sent.stdout, "the session's end was not sent: " + sent.stdout + sent.stderr)
+            ending(program)
             code = program.exitcode()
             # 0xC000013A, STATUS_CONTROL_C_EXIT; a Unix parent sees its lowest byte.
-            check(code in (0xC000013A, 0x3A), "the session's end left exit code %d" % code)
+            check(code in (0xC000013A, 0x3A), "the program ended with code %d" % code)
             saved = os.path.join(work, "session.pop")
-            check(os.path.exists(saved), "no population file was written at the session's end")
+            check(os.path.exists(saved), "no population file was written")
             with open(saved) as f:
                 check(json.load(f).get("format") == "formwright-population", "the file written is no population file")
             check(os.listdir(work) == ["session.pop"], "files left beside the saved one: %s" % os.listdir(work))
@@ -354,6 +368,7 @@ def main(argv):
     closings(results, program_path, wm_close)
     results.probe("no OpenGL: one line and exit 1", probe_nogl, program_path)
     results.probe("the session's end saves", probe_endsession, program_path, findwindow)
+    results.probe("ctrl-c saves", probe_ctrlc, program_path)
 
     failed = sum(1 for _, error in results.outcomes if error)
     print("wine end to end: %d passed, %d failed" % (len(results.outcomes) - failed, failed))

@@ -111,7 +111,7 @@ void declaresettings(CLI::App& app, evolveoptions& options)
     addvalue(app, "-t,--threads", "N|auto",
              "threads evolving the population, 1 to " + std::to_string(maxthreads) +
                  ", or auto (the default): one per processor the run may use and other work leaves free, as that "
-                 "work comes and goes; no result depends on it")
+                 "work comes and goes, and one alone whenever a team does not beat it; no result depends on it")
         ->check(wholenumberorword(1, maxthreads, "auto"))
         ->each([&options](const std::string& text) {
             options.threads = text == "auto" ? 0 : static_cast<int>(wholeof(text));

@@ -9,6 +9,7 @@
 #include <random>
 #include <system_error>
 
+#include "runtime/cpus.h"
 #include "runtime/startteam.h"
 #include "engine/dump.h"
 #include "engine/fitness.h"
@@ -162,8 +163,12 @@ void writecheckpoint(const evolveoptions& options, evolverun& run, const progres
 
 }  // namespace
 
-bool startrunteam(const evolveoptions& options, std::string& message)
+bool startrunteam(const evolveoptions& options, std::string& message, bool tell)
 {
+    const int cpus = availablecpus();
+    if (tell && options.threads > cpus)
+        std::fprintf(stderr, "formwright-evolve: --threads %d: this process may run on %d processor%s; %d thread%s\n",
+                     options.threads, cpus, cpus == 1 ? "" : "s", cpus, cpus == 1 ? "" : "s");
     if (startteam(defaultteam(), options.threads == 0 ? autoteam : options.threads))
         return true;
     message = "--threads: cannot start " + std::to_string(options.threads) + " threads";

@@ -42,8 +42,10 @@ struct evolverun {
 // line naming the option at fault.
 bool checkoutputs(const evolveoptions& options, std::string& message);
 
-// Starts the team of threads the options ask for, false with one line if it cannot.
-bool startrunteam(const evolveoptions& options, std::string& message);
+// Starts the team of threads the options ask for, false with one line if it cannot. More
+// threads than the processors the process may run on are cut to those, said once on
+// stderr where tell is set.
+bool startrunteam(const evolveoptions& options, std::string& message, bool tell = true);
 
 // The seed the run starts from: the one given, else the loaded run's, else one from the
 // system's entropy source.

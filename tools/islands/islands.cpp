@@ -48,7 +48,7 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    if (!startrunteam(options, message))
+    if (!startrunteam(options, message, islands.island == 0))
         return false;
     if (islands.island != 0)
         return true;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include "bench/cachedomains.h"
 #include "bench/median.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
@@ -104,19 +106,22 @@ struct busyload {
 #endif
 };
 
-// Confines the calling thread, and the team threads it starts, to the first cores
-// processors; 0 lifts the limit. Returns false where the system cannot.
-bool confine(int cores)
+// Confines the calling thread, and the team threads it starts, to the given processors,
+// or to the first cores processors; neither lifts the limit. Returns false where the
+// system cannot.
+bool confine(int cores, const std::vector<int>& cpus = {})
 {
 #if defined(__linux__)
     static cpu_set_t all;
     static bool saved = sched_getaffinity(0, sizeof all, &all) == 0;
     if (!saved)
         return false;
-    if (cores == 0)
+    if (cores == 0 && cpus.empty())
         return sched_setaffinity(0, sizeof all, &all) == 0;
     cpu_set_t some;
     CPU_ZERO(&some);
+    for (int cpu : cpus)
+        CPU_SET(cpu, &some);
     for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
         if (CPU_ISSET(cpu, &all)) {
             CPU_SET(cpu, &some);
@@ -124,16 +129,53 @@ bool confine(int cores)
         }
     return sched_setaffinity(0, sizeof some, &some) == 0;
 #else
-    return cores == 0;
+    return cores == 0 && cpus.empty();
 #endif
 }
 
+// The system's load average over the last minute, the machine's other work beside the
+// figures; 0 where the system does not tell.
+double loadaverage()
+{
+    double load = 0.0;
+#if defined(__linux__)
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = 0.0;
+        std::fclose(file);
+    }
+#endif
+    return load;
+}
+
 struct scalingcase {
-    const char* name;
+    std::string name;
     int threads, cores, busy;  // threads 0: auto; cores 0: every processor; busy: spinning threads beside
+    std::vector<int> pair;     // or these two processors alone
     std::vector<double> rates;
     std::vector<double> teams;  // members at the end of each auto round
 };
+
+// Two processors of one L3 domain and, where there are two domains, one of each.
+std::vector<scalingcase> paircases()
+{
+    const std::vector<std::vector<int>> domains = l3domains();
+    std::vector<scalingcase> cases;
+    const auto add = [&cases](const std::string& where, const std::vector<int>& pair) {
+        const std::string cpus = " (" + std::to_string(pair[0]) + ", " + std::to_string(pair[1]) + ")";
+        cases.push_back({"1 thread, " + where + cpus, 1, 0, 0, pair, {}, {}});
+        cases.push_back({"2 threads, " + where + cpus, 2, 0, 0, pair, {}, {}});
+        cases.push_back({"auto, " + where + cpus, 0, 0, 0, pair, {}, {}});
+    };
+    for (const std::vector<int>& domain : domains)
+        if (domain.size() >= 2) {
+            add("one L3", {domain[0], domain[1]});
+            break;
+        }
+    if (domains.size() >= 2)
+        add("two L3s", {domains[0][0], domains[1][0]});
+    return cases;
+}
 
 double generationspersecond(const savedstate& start, int generations, bool automatic)
 {
@@ -152,7 +194,7 @@ double generationspersecond(const savedstate& start, int generations, bool autom
 
 void measure(scalingcase& c, const savedstate& start, int generations)
 {
-    if (!confine(c.cores))
+    if (!confine(c.cores, c.pair))
         return;
     busyload load(c.busy);
     if (c.threads == 0)
@@ -171,35 +213,41 @@ void printteamscaling(int rounds, int generations)
 {
     const int all = availablecpus();
     const savedstate start = steadystate();
+    const double before = loadaverage();
+    const std::size_t domains = l3domains().size();
     std::vector<scalingcase> cases = {
-        {"1 thread", 1, 0, 0, {}, {}},
-        {"2 threads", 2, 0, 0, {}, {}},
-        {"all threads", all, 0, 0, {}, {}},
-        {"auto", 0, 0, 0, {}, {}},
-        {"1 thread, 2 cores", 1, 2, 0, {}, {}},
-        {"2 threads, 2 cores", 2, 2, 0, {}, {}},
-        {"auto, 2 cores", 0, 2, 0, {}, {}},
-        {"1 thread, half the cores busy", 1, 0, all / 2, {}, {}},
-        {"8 threads, half the cores busy", 8, 0, all / 2, {}, {}},
-        {"all threads, half the cores busy", all, 0, all / 2, {}, {}},
-        {"auto, half the cores busy", 0, 0, all / 2, {}, {}},
-        {"1 thread, every core busy", 1, 0, all, {}, {}},
-        {"all threads, every core busy", all, 0, all, {}, {}},
-        {"auto, every core busy", 0, 0, all, {}, {}},
+        {"1 thread", 1, 0, 0, {}, {}, {}},
+        {"2 threads", 2, 0, 0, {}, {}, {}},
+        {"all threads", all, 0, 0, {}, {}, {}},
+        {"auto", 0, 0, 0, {}, {}, {}},
+        {"1 thread, 2 cores", 1, 2, 0, {}, {}, {}},
+        {"2 threads, 2 cores", 2, 2, 0, {}, {}, {}},
+        {"auto, 2 cores", 0, 2, 0, {}, {}, {}},
+        {"1 thread, half the cores busy", 1, 0, all / 2, {}, {}, {}},
+        {"8 threads, half the cores busy", 8, 0, all / 2, {}, {}, {}},
+        {"all threads, half the cores busy", all, 0, all / 2, {}, {}, {}},
+        {"auto, half the cores busy", 0, 0, all / 2, {}, {}, {}},
+        {"1 thread, every core busy", 1, 0, all, {}, {}, {}},
+        {"all threads, every core busy", all, 0, all, {}, {}, {}},
+        {"auto, every core busy", 0, 0, all, {}, {}, {}},
     };
+    for (scalingcase& c : paircases())
+        cases.push_back(c);
     for (int r = 0; r < rounds; ++r)
         for (scalingcase& c : cases)
             measure(c, start, generations);
     std::printf("Threaded generation, %d processors, median of %d interleaved rounds of %d generations\n", all, rounds,
                 generations);
+    std::printf("  load average %.1f before, %.1f after; %zu L3 domain%s among the processors\n", before, loadaverage(),
+                domains, domains == 1 ? "" : "s");
     for (const scalingcase& c : cases) {
         if (c.rates.empty())
             continue;
         // Each figure against one thread under the same conditions.
         const scalingcase& base = *std::find_if(cases.begin(), cases.end(), [&](const scalingcase& b) {
-            return b.threads == 1 && b.cores == c.cores && b.busy == c.busy;
+            return b.threads == 1 && b.cores == c.cores && b.busy == c.busy && b.pair == c.pair;
         });
-        std::printf("  %-34s %8.0f generations/s  %5.2f x 1 thread", c.name, median(c.rates),
+        std::printf("  %-34s %8.0f generations/s  %5.2f x 1 thread", c.name.c_str(), median(c.rates),
                     median(c.rates) / median(base.rates));
         if (c.threads == 0)
             std::printf("  (team of %.0f)", median(c.teams));

@@ -16,7 +16,8 @@ cmake -S . -B build-web-tree/host -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR
   -DFORMWRIGHT_TESTS=OFF -DFORMWRIGHT_BENCH=OFF >/dev/null
 cmake --build build-web-tree/host -j "$jobs" --target formwright-glyphtable
 emcmake cmake -S . -B build-web-tree/wasm -DCMAKE_BUILD_TYPE=Release -DFORMWRIGHT_WERROR=ON \
-  -DFORMWRIGHT_GLYPHTABLE_TOOL="$PWD/build-web-tree/host/formwright-glyphtable" >/dev/null
+  -DFORMWRIGHT_GLYPHTABLE_TOOL="$PWD/build-web-tree/host/formwright-glyphtable" \
+  -Dnlohmann_json_DIR=/usr/share/cmake/nlohmann_json >/dev/null
 cmake --build build-web-tree/wasm -j "$jobs"
 rm -rf build-web
 mkdir -p build-web

@@ -98,6 +98,15 @@ class Hosts:
                 pass
         return found
 
+    def end_all(self):
+        """Ends every process left in the hosts: a daemon that lost its mpirun stays."""
+        for name in self.names:
+            for pid in sh("ip", "netns", "pids", name, check=False).stdout.split():
+                try:
+                    os.kill(int(pid), signal.SIGKILL)
+                except OSError:
+                    pass
+
     def close(self):
         if self in OPEN:
             OPEN.remove(self)
@@ -141,6 +150,9 @@ class AcrossHosts(unittest.TestCase):
     def tearDownClass(cls):
         cls.hosts.close()
         cls.dir.cleanup()
+
+    def tearDown(self):
+        self.hosts.end_all()
 
     def path(self, name):
         return os.path.join(self.dir.name, name)
@@ -191,13 +203,13 @@ class AcrossHosts(unittest.TestCase):
         self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
         return launcher, checkpoint
 
-    def finish(self, launcher):
+    def finish(self, launcher, linger=60):
+        """The launcher's stderr once it has ended, killed after linger seconds."""
         try:
-            launcher.wait(timeout=60)
-        finally:
-            if launcher.poll() is None:
-                launcher.kill()
-                launcher.wait()
+            launcher.wait(timeout=linger)
+        except subprocess.TimeoutExpired:
+            launcher.kill()
+            launcher.wait()
         self.stderr.seek(0)
         return self.stderr.read()
 
@@ -217,7 +229,8 @@ class AcrossHosts(unittest.TestCase):
         self.assert_resumes(checkpoint)
 
     def test_a_cut_link_ends_the_surviving_ranks_within_the_timeout(self):
-        launcher, checkpoint = self.start(["--island-timeout", str(TIMEOUT)], KEEPALIVE)
+        dump = self.path("dump.txt")
+        launcher, checkpoint = self.start(["--island-timeout", str(TIMEOUT), "--dump", dump], KEEPALIVE)
         time.sleep(0.3)
         sh("ip", "link", "set", self.hosts.links[1], "down")
         cut = time.monotonic()
@@ -228,8 +241,10 @@ class AcrossHosts(unittest.TestCase):
             if far is None and not self.hosts.ranks(self.hosts.names[1]):
                 far = time.monotonic() - cut
             time.sleep(0.05)
-        stderr = self.finish(launcher)
+        # mpirun's own exit is measured, not required: how long it lingers is Open MPI's.
+        stderr = self.finish(launcher, linger=20)
         ended = time.monotonic() - cut
+        self.hosts.end_all()
         sh("ip", "link", "set", self.hosts.links[1], "up")
         print(
             "\ncut link, --island-timeout %d: near host's ranks ended after %s s, far host's after %s s, "
@@ -237,8 +252,10 @@ class AcrossHosts(unittest.TestCase):
         )
         self.assertIsNotNone(near, "the near host's ranks did not end")
         self.assertLess(near, TIMEOUT + 5)
-        self.assertNotEqual(launcher.returncode, 0)
         self.assertRegex(stderr, r"formwright-evolve: island [01] heard nothing from (island [23]|another island) for")
+        self.assertIn("island 0 wrote the outputs of its own island", stderr)
+        with open(dump) as f:
+            self.assertEqual(len(f.read().splitlines()), 10, "island 0's dump is not whole")
         self.assert_resumes(checkpoint)
 
 

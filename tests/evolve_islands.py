@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """formwright-evolve --islands under mpirun on one machine: repeatable for a seed, one
 island equal to a run without islands, migrants reaching the next island, a saved
-archipelago resuming as if never stopped, bad options refused on every rank, and a
-killed rank ending the run with its last checkpoint intact.
+archipelago resuming as if never stopped, bad options refused on every rank, a
+killed rank ending the run with its last checkpoint intact, and the same archipelago as
+threads of one process (--local-islands) giving the same bytes.
 Usage: evolve_islands.py PATH-TO-mpiexec PATH-TO-formwright-evolve"""
 
 import csv
@@ -361,6 +362,57 @@ class Islands(unittest.TestCase):
                     return int(entry)
             time.sleep(0.1)
         self.fail("rank %d never started" % rank)
+
+
+class LocalIslands(unittest.TestCase):
+    """--local-islands N: the archipelago of N ranks, byte for byte, as threads of one process."""
+
+    CASES = [
+        # islands, options beside SETTINGS
+        (1, ["-g", "40"]),
+        (3, ["-g", "120", "--migrate-every", "20", "--migrants", "10"]),
+        (
+            4,
+            ["-g", "90", "--migrate-every", "7", "--migrants", "5", "--topology", "full", "--migrate-policy", "random"],
+        ),
+        (2, ["-g", "90", "--migrate-every", "9", "--topology", "random", "--threads", "2", "--mutate", "depth"]),
+    ]
+
+    def test_same_bytes_as_the_same_archipelago_on_ranks(self):
+        with tempfile.TemporaryDirectory() as work:
+            for islands, args in self.CASES:
+                with self.subTest(islands=islands, args=args):
+                    ranks, local = outputs(work, "ranks"), outputs(work, "local")
+                    result = run(mpirun(islands, ["--islands"] + args + SETTINGS + output_args(ranks)))
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    result = run([PROGRAM, "--local-islands", str(islands)] + args + SETTINGS + output_args(local))
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    for kind, a, b in zip(("dump", "history", "obj", "population"), ranks, local):
+                        self.assertEqual(read(a), read(b), kind)
+
+    def test_saved_in_one_process_resumes_on_ranks(self):
+        with tempfile.TemporaryDirectory() as work:
+            ring = ["--migrate-every", "10", "--migrants", "5"]
+            half = os.path.join(work, "half.json")
+            result = run([PROGRAM, "--local-islands", "3", "-g", "30", "--save", half] + ring + SETTINGS)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            ranks, local = outputs(work, "ranks"), outputs(work, "local")
+            result = run(mpirun(3, ["--islands", "-g", "30", "--load", half] + ring + output_args(ranks)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            result = run([PROGRAM, "--local-islands", "3", "-g", "30", "--load", half] + ring + output_args(local))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for kind, a, b in zip(("dump", "history", "obj", "population"), ranks, local):
+                self.assertEqual(read(a), read(b), kind)
+
+    def test_refused_beside_islands_and_out_of_range(self):
+        for args, said in [
+            (["--local-islands", "2", "--islands"], "--local-islands: not with --islands"),
+            (["--local-islands", "0"], "--local-islands: 0 is outside 1 to 256"),
+        ]:
+            with self.subTest(args=args):
+                result = run([PROGRAM] + args)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(said, result.stderr)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // The page's entry: the window program in the browser. One run, seeded from the
 // address's ?seed=N or the clock; each animation frame takes the keys that came, as the
 // window's loop does, then draws a frame and runs the generations after it. Key D's dump
-// is offered as a download of ga.txt.
+// is offered as a download of ga.txt; the page loads and saves population files through
+// the calls below, as --load and --save-on-exit do.
 #include <emscripten/html5.h>
 #include <emscripten.h>
 
@@ -14,6 +15,7 @@
 #include "engine/generation.h"
 #include "engine/restart.h"
 #include "engine/run.h"
+#include "formats/populationfile.h"
 #include "geometry/settings.h"
 #include "viewer/frame.h"
 #include "viewer/glcontext.h"
@@ -22,6 +24,13 @@
 #include "viewer/platform.h"
 #include "viewer/screen.h"
 #include "web/page.h"
+
+// What the page holds for as long as it is open.
+struct pagesession {
+    run state;
+    std::uint32_t seed = 0;
+    std::string text;  // the last text handed to the page
+};
 
 namespace {
 
@@ -35,7 +44,7 @@ void endpage()
 
 void turn(void* context)
 {
-    run& r = *static_cast<run*>(context);
+    run& r = static_cast<pagesession*>(context)->state;
     windowmessage message;
     while (peekmessage(message)) {
         if (message.kind == messagekind::quit) {
@@ -54,9 +63,9 @@ void turn(void* context)
 
 // The run's settings, generation count and the GL switches keys change, as JSON: what the
 // page's tests read where the desktop's read the program's memory.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(const run* r)
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(pagesession* session)
 {
-    static std::string text;
+    const run* r = &session->state;
     const settingvalues& s = r->settings;
     char buffer[1024];
     std::snprintf(buffer, sizeof buffer,
@@ -70,32 +79,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(const run* r)
                   s.rotx, s.roty, s.rotz, s.rotation, s.rendermode, s.srcshape, s.trgshape, s.evoshape, s.hints,
                   s.diagram, s.instruct, s.normalz, s.cleanup, r->iterations, glIsEnabled(GL_BLEND),
                   glIsEnabled(GL_LIGHTING), glIsEnabled(GL_LIGHT0), glIsEnabled(GL_LIGHT1));
-    text = buffer;
-    return text.c_str();
+    session->text = buffer;
+    return session->text.c_str();
+}
+
+// The population file of the session as it stands, as --save-on-exit writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_save(pagesession* session)
+{
+    session->text = populationtext(session->state, session->seed);
+    return session->text.c_str();
+}
+
+// Loads a population file's text, checked whole as --load checks it; the run and its seed
+// change only if it is good. Returns "" or the reason it is not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* page_load(pagesession* session, const char* name, const char* text)
+{
+    savedrun saved;
+    std::string why;
+    if (!parsepopulation(text, saved, why)) {
+        session->text = std::string(name) + ": " + why;
+        return session->text.c_str();
+    }
+    applypopulation(saved, session->state);
+    session->seed = saved.seed;
+    page_showseed(saved.seed);
+    session->text.clear();
+    return session->text.c_str();
 }
 
 // Runs generations back to back, as the benchmark's measure of the page's engine alone.
-extern "C" EMSCRIPTEN_KEEPALIVE void page_generations(run* r, int count)
+extern "C" EMSCRIPTEN_KEEPALIVE void page_generations(pagesession* session, int count)
 {
     for (int i = 0; i < count; ++i)
-        nextgeneration(*r);
+        nextgeneration(session->state);
 }
 
 int main()
 {
-    // The page holds one run for as long as it is open.
-    run* state = new run;
+    auto* session = new pagesession;
     const double asked = page_addressseed();
-    const auto seed = asked >= 0 ? static_cast<std::uint32_t>(asked) : static_cast<std::uint32_t>(std::time(nullptr));
-    restart(*state, seed);
-    std::printf("seed %u\n", seed);
-    page_showseed(seed);
-    page_holdrun(state);
+    session->seed = asked >= 0 ? static_cast<std::uint32_t>(asked) : static_cast<std::uint32_t>(std::time(nullptr));
+    restart(session->state, session->seed);
+    std::printf("seed %u\n", session->seed);
+    page_showseed(session->seed);
+    page_holdsession(session);
     if (!readdesktop(screen) || !openwindow(screen, true)) {
         std::fprintf(stderr, "formwright: %s\n", platformerror());
         return 1;
     }
     EnableOpenGL();
-    emscripten_set_main_loop_arg(turn, state, 0, 0);
+    emscripten_set_main_loop_arg(turn, session, 0, 0);
     return 0;
 }

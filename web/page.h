@@ -6,8 +6,9 @@ extern "C" {
 double page_addressseed();
 // Shows "seed N" with a link to the address that repeats the session.
 void page_showseed(unsigned seed);
-// Keeps the page's run where its tests find it (Module.run), for page_state.
-void page_holdrun(const void* run);
+// Keeps the page's session where the page's controls and tests find it (Module.session),
+// for the calls web/main.cpp exports.
+void page_holdsession(const void* session);
 // Says on the page that the program has ended (key Escape).
 void page_showended();
 // Offers the file at path, if there is one, as a download of the same name, and removes it.

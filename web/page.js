@@ -17,9 +17,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The run's address, for the tests' calls of page_state.
-  page_holdrun: function (run) {
-    Module["run"] = run;
+  // The session's address, for the calls of the page's controls and tests.
+  page_holdsession: function (session) {
+    Module["session"] = session;
   },
 
   // Says the program has ended: the canvas keeps its last frame.

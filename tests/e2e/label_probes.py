@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Probes of the diagram's labels on pictures of other sizes than 1024x768: in the
-snapshot, drawn with no display, and in the full-screen window on X servers with screens
-of those sizes. The axes are found in the picture, then each label's ink; every label
-lies inside the picture, at the distance from its axis end it has on 1024x768.
+snapshot, drawn with no display, in the full-screen window on X servers with screens of
+those sizes, and in an ordinary window before and after a resize. The axes are found in
+the picture, then each label's ink; every label lies inside the picture, at the distance
+from its axis end it has on 1024x768.
 
 Usage: label_probes.py PROBE PROGRAM    (PROBE is one of the names in PROBES)
 """
@@ -113,17 +114,7 @@ def expectlabels(pictures):
 
 def probe_snapshot(program):
     with tempfile.TemporaryDirectory() as work:
-        pictures = {}
-        for size in [REFERENCE] + SIZES:
-            path = os.path.join(work, "%dx%d.png" % size)
-            subprocess.run(
-                [program, "--snapshot", path, "--size", "%dx%d" % size],
-                check=True,
-                capture_output=True,
-                timeout=harness.TIMEOUT,
-            )
-            pictures[size] = Image.open(path).convert("RGB")
-        expectlabels(pictures)
+        expectlabels({size: snapshotof(program, size, work) for size in [REFERENCE] + SIZES})
 
 
 def fullscreen(program, size):
@@ -151,7 +142,48 @@ def probe_window(program):
     expectlabels({size: fullscreen(program, size) for size in [REFERENCE] + SIZES})
 
 
-PROBES = {"snapshot": probe_snapshot, "window": probe_window}
+def snapshotof(program, size, work):
+    path = os.path.join(work, "%dx%d.png" % size)
+    subprocess.run(
+        [program, "--snapshot", path, "--size", "%dx%d" % size],
+        check=True,
+        capture_output=True,
+        timeout=harness.TIMEOUT,
+    )
+    return Image.open(path).convert("RGB")
+
+
+def probe_resized(program):
+    """An ordinary window, then the same window resized: the labels follow the drawing area."""
+    with tempfile.TemporaryDirectory() as work:
+        reference = snapshotof(program, REFERENCE, work)
+    holder = waitfor(connectedclient, "a client to connect to the X server")
+    process = subprocess.Popen([program, "--windowed", "800x600"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        window = harness.waitwindow(process, "--pid", str(process.pid))
+
+        def drawn(size):
+            """The window's drawing area once a frame of that size shows its diagram."""
+
+            def frame():
+                shot = screenshot().crop((0, 0) + size)
+                return shot if axes(shot) and shot.getpixel((size[0] - 1, size[1] - 1)) == WHITE else None
+
+            return waitfor(frame, "a %dx%d frame" % size)
+
+        pictures = {REFERENCE: reference, (800, 600): drawn((800, 600))}
+        subprocess.run(["xdotool", "windowsize", window, "1000", "740"], check=True, timeout=harness.TIMEOUT)
+        pictures[(1000, 740)] = drawn((1000, 740))
+        expectlabels(pictures)
+        subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=harness.TIMEOUT)
+        check(harness.exitcode(process) == 0, "Escape did not end the program with code 0")
+    finally:
+        harness.stop(process)
+        holder.kill()
+        holder.communicate()
+
+
+PROBES = {"snapshot": probe_snapshot, "window": probe_window, "resized": probe_resized}
 
 
 def main(argv):

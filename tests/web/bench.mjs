@@ -26,7 +26,7 @@ console.log(`${generations} generations a round, ${rounds} rounds; load ${os.loa
 for (let round = 1; round <= rounds; ++round) {
   const pageseconds = await page.evaluate((count) => {
     const start = performance.now();
-    Module.ccall("page_generations", null, ["number", "number"], [Module.run, count]);
+    Module.ccall("page_generations", null, ["number", "number"], [Module.session, count]);
     return (performance.now() - start) / 1000;
   }, generations);
   const native = nativeseconds(generations) - nativeseconds(0);

@@ -41,7 +41,7 @@ function nativefile(program, args) {
 }
 
 async function pagestate(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall("page_state", "string", ["number"], [Module.run])));
+  return JSON.parse(await page.evaluate(() => Module.ccall("page_state", "string", ["number"], [Module.session])));
 }
 
 test("?seed=5, R and T ten times give formwright-evolve's dump, offered as ga.txt", async () => {
@@ -56,6 +56,64 @@ test("?seed=5, R and T ten times give formwright-evolve's dump, offered as ga.tx
     "--seed", "5", "--randomize", "-g", "10", "--dump", path.join(folder, "out"),
   ]);
   assert.ok(dump.bytes.equals(expected), "the dumps differ");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("save gives formwright-evolve's --save file; a loaded file goes on as it does there", async () => {
+  const errors = [];
+  const page = await openpage(browser.context, `${origin}/formwright.html?seed=5`, errors);
+  await page.keyboard.press("r");
+  for (let i = 0; i < 10; ++i) await page.keyboard.press("t");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+  assert.equal(download.suggestedFilename(), "formwright-run.json");
+  const saved = fs.readFileSync(await download.path());
+  const expected = nativefile("formwright-evolve", (folder) => [
+    "--seed", "5", "--randomize", "-g", "10", "--save", path.join(folder, "out"),
+  ]);
+  // The page's frames turn the scene while rotation is on, formwright-evolve draws none:
+  // the files differ in that angle and so in the checksum over the whole.
+  const unturned = (bytes) => {
+    const run = JSON.parse(bytes.toString());
+    delete run.settings.rotz;
+    delete run.checksum;
+    return run;
+  };
+  assert.deepEqual(unturned(saved), unturned(expected), "the saved files differ");
+  // Its own checksum holds: formwright-evolve loads it.
+  execFileSync(path.join(build, "formwright-evolve"), ["--load", await download.path(), "-g", "0", "-q"], {
+    stdio: "ignore",
+  });
+
+  // Another run, loaded from the disk: the page takes its seed and goes on as --load does.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "formwright-load-"));
+  try {
+    const file = path.join(folder, "run.json");
+    execFileSync(path.join(build, "formwright-evolve"), ["--seed", "7", "--randomize", "-g", "4", "--save", file], {
+      stdio: "ignore",
+    });
+    await page.setInputFiles("#file", file);
+    await page.waitForFunction(() => document.getElementById("seed").textContent === "seed 7", null, { polling: 50 });
+    for (let i = 0; i < 3; ++i) await page.keyboard.press("t");
+    const dump = await downloadafter(page, "d");
+    const goneon = nativefile("formwright-evolve", (out) => ["--load", file, "-g", "3", "--dump", path.join(out, "out")]);
+    assert.ok(dump.bytes.equals(goneon), "the dumps after loading differ");
+
+    // A file that is no population file changes nothing and says why.
+    const before = await pagestate(page);
+    const bad = path.join(folder, "bad.json");
+    fs.writeFileSync(bad, '{"format": "something else"}');
+    await page.setInputFiles("#file", bad);
+    await page.waitForFunction(() => document.getElementById("message").textContent.startsWith("bad.json: "), null, {
+      polling: 50,
+    });
+    const after = await pagestate(page);
+    delete before.rotz, delete after.rotz;  // the frames in between turned the scene
+    assert.deepEqual(after, before);
+    assert.equal(await page.textContent("#seed"), "seed 7");
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -43,6 +43,8 @@ int main(int argc, char** argv)
     }
     if (options.islands)
         return runislands(options);
+    if (options.localislands > 0)
+        return runlocalislands(options);
     evolverun run;
     if (!preparerun(options, run, message)) {
         complain(message);

@@ -217,6 +217,12 @@ void declareislands(CLI::App& app, evolveoptions& options)
                  "run one island per MPI rank (mpirun -n K ...): each a population of its own, seeded from the "
                  "seed and its number; island 0 keeps the seed, so one island gives the results of a run without "
                  "--islands");
+    addvalue(app, "--local-islands", "N",
+             "run N islands, 1 to " + std::to_string(maxlocalislands) +
+                 ", as threads of this process, without MPI: the results of --islands on N ranks byte for byte; "
+                 "--threads is then each island's team (auto: one thread each)")
+        ->check(wholenumber(1, maxlocalislands))
+        ->each([&options](const std::string& text) { options.localislands = static_cast<int>(wholeof(text)); });
     addvalue(app, "--migrate-every", "G",
              "with --islands, send migrants after every G-th generation, 0 (never) to 2147483647 (default " +
                  std::to_string(options.migrateevery) + ")")
@@ -273,14 +279,18 @@ bool checkcompanions(const CLI::App& app, const evolveoptions& options, std::str
         {"--plot-range", options.plot.empty(), "--plot FILE"},
         {"--plot-generations", options.plot.empty(), "--plot FILE"},
         {"--checkpoint-every", options.checkpoint.empty(), "--checkpoint FILE"},
-        {"--migrate-every", !options.islands, "--islands"},
-        {"--migrants", !options.islands, "--islands"},
-        {"--topology", !options.islands, "--islands"},
-        {"--migrate-policy", !options.islands, "--islands"},
+        {"--migrate-every", !options.islands && options.localislands == 0, "--islands or --local-islands"},
+        {"--migrants", !options.islands && options.localislands == 0, "--islands or --local-islands"},
+        {"--topology", !options.islands && options.localislands == 0, "--islands or --local-islands"},
+        {"--migrate-policy", !options.islands && options.localislands == 0, "--islands or --local-islands"},
         {"--island-timeout", !options.islands, "--islands"},
     };
     if (options.quiet && options.progress) {
         message = "--progress: not with --quiet";
+        return false;
+    }
+    if (options.islands && options.localislands > 0) {
+        message = "--local-islands: not with --islands";
         return false;
     }
     for (const auto& companion : companions)

@@ -16,6 +16,7 @@
 #include "tools/islands/policy.h"
 
 constexpr int maxthreads = 1000;
+constexpr int maxlocalislands = 256;
 // The ranges of the settings' options, the bounds the keys hold them to; the offset has
 // none (any finite number).
 constexpr double offsetlow = -std::numeric_limits<double>::infinity(), offsethigh = -offsetlow;
@@ -47,6 +48,7 @@ struct evolveoptions {
     std::optional<int> plotfrom, plotto;                 // the generations drawn; unset, the run's ends
     // One island per MPI rank; migrants move every migrateevery generations (0: never).
     bool islands = false;
+    int localislands = 0;  // islands as threads of this process; 0: none
     int migrateevery = 20;
     int migrants = 10;
     topology shape = topology::ring;

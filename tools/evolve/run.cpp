@@ -88,7 +88,7 @@ void writeoutput(const char* option, const std::string& path, Write write, std::
         return;
     if (!writeoutputfile(path, write, why, notice))
         failures.push_back(std::string(option) + ": " + why);
-    else if (!notice.empty()) 
+    else if (!notice.empty())
         say(std::string(option) + ": " + notice);
 }
 
@@ -163,13 +163,13 @@ void writecheckpoint(const evolveoptions& options, evolverun& run, const progres
 
 }  // namespace
 
-bool startrunteam(const evolveoptions& options, std::string& message, bool tell)
+bool startrunteam(const evolveoptions& options, team& crew, std::string& message, bool tell)
 {
     const int cpus = availablecpus();
     if (tell && options.threads > cpus)
         std::fprintf(stderr, "formwright-evolve: --threads %d: this process may run on %d processor%s; %d thread%s\n",
                      options.threads, cpus, cpus == 1 ? "" : "s", cpus, cpus == 1 ? "" : "s");
-    if (startteam(defaultteam(), options.threads == 0 ? autoteam : options.threads))
+    if (startteam(crew, options.threads == 0 ? autoteam : options.threads))
         return true;
     message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
     return false;
@@ -186,7 +186,7 @@ std::uint32_t chooseseed(const evolveoptions& options, const savedrun& loaded)
 
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
 {
-    if (!startrunteam(options, message))
+    if (!startrunteam(options, *run.state.crew, message))
         return false;
     if (!checkoutputs(options, message))
         return false;
@@ -335,7 +335,7 @@ runsummary summaryof(const evolveoptions& options, const evolverun& run)
 {
     runsummary summary{
         run.seed,           options.generations, run.done,        run.interrupted != 0,
-        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(defaultteam())),
+        run.seconds,        run.started,         options.threads, std::max(run.threads, teamsize(*run.state.crew)),
         options.commandline};
     summary.checkpointfailures = run.checkpointfailures;
     return summary;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/populationfile.h"
+#include "runtime/team.h"
 #include "storage/wholefile.h"
 #include "tools/evolve/checkpointclock.h"
 #include "tools/evolve/historyseries.h"
@@ -42,10 +43,10 @@ struct evolverun {
 // line naming the option at fault.
 bool checkoutputs(const evolveoptions& options, std::string& message);
 
-// Starts the team of threads the options ask for, false with one line if it cannot. More
+// Starts crew as the team of threads the options ask for, false with one line if it cannot. More
 // threads than the processors the process may run on are cut to those, said once on
 // stderr where tell is set.
-bool startrunteam(const evolveoptions& options, std::string& message, bool tell = true);
+bool startrunteam(const evolveoptions& options, team& crew, std::string& message, bool tell = true);
 
 // The seed the run starts from: the one given, else the loaded run's, else one from the
 // system's entropy source.

@@ -1,5 +1,5 @@
-// Each rank runs the ordinary engine on its own population: the engine's state is global
-// to the process, and the process is the island. Island 0 holds the output files.
+// Each island runs the ordinary engine on a run of its own, talking to the others through
+// its link: an MPI rank, or a thread of the process. Island 0 holds the output files.
 #include "tools/islands/islands.h"
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include "storage/interrupt.h"
 #include "tools/islands/history.h"
 #include "tools/islands/migration.h"
-#include "tools/islands/transport.h"
+#include "tools/islands/link.h"
 #include "tools/islands/seed.h"
 #include "tools/islands/summary.h"
 #include "tools/islands/topology.h"
@@ -36,7 +36,8 @@ constexpr int stopcheck = 10;
 struct islandrun {
     evolverun run;  // on island 0, the history file; everywhere, the run's seed and the loaded island
     int island = 0, islands = 1;
-    std::string rows;  // history rows not yet sent to island 0
+    const islandlink* link = nullptr;  // how this island reaches the others
+    std::string rows;                  // history rows not yet sent to island 0
 };
 
 void complain(const std::string& message)
@@ -48,7 +49,7 @@ void complain(const std::string& message)
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
                 std::string& message)
 {
-    if (!startrunteam(options, message, islands.island == 0))
+    if (!startrunteam(options, *islands.run.state.crew, message, islands.island == 0))
         return false;
     if (islands.island != 0)
         return true;
@@ -81,7 +82,7 @@ bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<st
 bool checkloaded(const evolveoptions& options, islandrun& islands, const std::vector<std::string>& loaded)
 {
     std::string why;
-    const std::string mine = scattertext(loaded);
+    const std::string mine = islands.link->scattertext(loaded);
     if (!parsepopulation(mine, islands.run.loaded, why)) {
         complain("--load: '" + options.load + "', island " + std::to_string(islands.island) + ": " + why);
         return false;
@@ -101,9 +102,9 @@ bool prepareislands(const evolveoptions& options, islandrun& islands)
     const bool ok = checkfiles(options, islands, loaded, message);
     if (!ok)
         complain(message);
-    if (!allagree(ok))
+    if (!islands.link->allagree(ok))
         return false;
-    if (!options.load.empty() && !allagree(checkloaded(options, islands, loaded)))
+    if (!options.load.empty() && !islands.link->allagree(checkloaded(options, islands, loaded)))
         return false;
     std::uint32_t seed = 0;
     if (options.seed)
@@ -112,7 +113,7 @@ bool prepareislands(const evolveoptions& options, islandrun& islands)
         seed = islands.run.loaded.seed;  // island 0's file holds the run's own seed
     else
         seed = std::random_device{}();
-    islands.run.seed = sharedseed(seed);
+    islands.run.seed = islands.link->sharedseed(seed);
     return true;
 }
 
@@ -123,7 +124,7 @@ std::uint32_t ownseed(const islandrun& islands)
 
 void sendrows(islandrun& islands)
 {
-    const std::vector<std::string> rows = gathertext(islands.rows);
+    const std::vector<std::string> rows = islands.link->gathertext(islands.rows);
     islands.rows.clear();
     if (islands.island == 0)
         writeislandrows(islands.run.history.file, rows);
@@ -139,22 +140,24 @@ void migrate(const evolveoptions& options, islandrun& islands)
     chooseemigrants(r, options.policy, options.migrants, islands.run.seed, islands.island, round, leaving.data());
     const std::vector<int> to = destinations(options.shape, islands.island, islands.islands, islands.run.seed, round);
     const std::vector<int> from = sources(options.shape, islands.island, islands.islands, islands.run.seed, round);
-    exchangerecords(to, from, leaving.data(), options.migrants, arrivals.data());
+    islands.link->exchangerecords(to, from, leaving.data(), options.migrants, arrivals.data());
     takemigrants(r, arrivals.data(), options.migrants * static_cast<int>(from.size()));
 }
 
 // Every island's population file, one file for all of them, written by island 0.
 bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
 {
-    const std::vector<std::string> texts = gathertext(populationtext(islands.run.state, ownseed(islands)));
+    const std::vector<std::string> texts =
+        islands.link->gathertext(populationtext(islands.run.state, ownseed(islands)));
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
 // Island 0's progress speaks for the archipelago: every island's best and the time its
 // own generations took, without the waits, so the slowest island is the one the ring waits for.
-progressreading archipelagoreading(const run& r, double busy)
+progressreading archipelagoreading(const islandrun& islands, double busy)
 {
-    const std::vector<islandresult> all = shareresults(islandresult{r.chromes[0].fitness, 0.0, 0.0, busy, 0});
+    const std::vector<islandresult> all =
+        islands.link->shareresults(islandresult{islands.run.state.chromes[0].fitness, 0.0, 0.0, busy, 0});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -187,10 +190,10 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     const auto start = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
         if (run.done % stopcheck == 0) {
-            if (agreedinterruption() != 0)
+            if (islands.link->agreedinterruption() != 0)
                 break;
             if (!options.quiet)
-                showprogress(bar, run.done, archipelagoreading(r, busy));
+                showprogress(bar, run.done, archipelagoreading(islands, busy));
         }
         if (migrationdue(r, islands.islands, options.migrateevery, options.migrants))
             migrate(options, islands);
@@ -203,21 +206,22 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
             addhistoryrow(islands.rows, r);
         if (history && run.done % historyblock == 0)
             sendrows(islands);
-        const bool due = checkpointed && (timed ? run.done % stopcheck == 0 &&
-                                                      highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
-                                                : checkpointdue(run.checkpoints, r.iterations));
+        const bool due = checkpointed &&
+                         (timed ? run.done % stopcheck == 0 &&
+                                      islands.link->highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
+                                : checkpointdue(run.checkpoints, r.iterations));
         if (due) {
             notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
             markcheckpoint(run.checkpoints, r.iterations);
         }
     }
     if (!options.quiet)
-        showprogress(bar, run.done, archipelagoreading(r, busy));
+        showprogress(bar, run.done, archipelagoreading(islands, busy));
     if (history)
         sendrows(islands);
     if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
         notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
-    run.interrupted = agreedinterruption();
+    run.interrupted = islands.link->agreedinterruption();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     endprogress(bar);
 }
@@ -229,14 +233,14 @@ int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
     const chrome& mine = run.state.chromes[0];
-    const std::vector<islandresult> results =
-        shareresults(islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
+    const std::vector<islandresult> results = islands.link->shareresults(
+        islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
     std::string why;
     if (!options.save.empty() && !savearchipelago(options.save, islands, why))
         run.failures.push_back("--save: " + why);
     if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
         std::vector<chrome> best(islands.island == 0 ? population : 0);
-        sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
+        islands.link->sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
         if (islands.island == 0 && bestisland(results) != 0)
             placerecords(run.state, 0, population, best.data());
     }
@@ -268,22 +272,43 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     return failures.empty() && printed ? 0 : 1;
 }
 
+struct lastwords {
+    const evolveoptions& options;
+    islandrun& islands;
+};
+
+// Island 0 on a silent island: the outputs of its own population, and the history rows
+// the islands had sent; the population files wait for the checkpoint to be resumed.
+void writealone(void* context)
+{
+    const lastwords& words = *static_cast<const lastwords*>(context);
+    evolveoptions alone = words.options;
+    alone.save.clear();
+    alone.summary.clear();
+    alone.plot.clear();
+    for (const std::string& failure : writeoutputs(alone, words.islands.run))
+        complain(failure);
+    complain("island 0 wrote the outputs of its own island, the history as far as every island had sent it");
+}
+
 }  // namespace
 
-int runislands(const evolveoptions& options)
+int runisland(const evolveoptions& options, const islandlink& link, team& crew)
 {
-    joinislands(options.islandtimeout);
     islandrun islands;
-    islands.island = islandnumber();
-    islands.islands = islandcount();
+    islands.link = &link;
+    islands.island = link.number();
+    islands.islands = link.count();
+    islands.run.state.crew = &crew;
     int status = 2;
+    lastwords words{options, islands};
     if (prepareislands(options, islands)) {
+        if (islands.island == 0)
+            link.onsilence(writealone, &words);
         evolveisland(options, islands);
         status = finishislands(options, islands);
     } else if (islands.run.history.file) {
         discardwhole(islands.run.history);
     }
-    status = highest(status);
-    leaveislands();
-    return status;
+    return link.highest(status);
 }

@@ -48,6 +48,9 @@ void check(int code, const char* during)
 // The longest wait on another island, from joinislands.
 std::chrono::duration<double> timeout(60.0);
 
+void (*lastwords)(void*) = nullptr;
+void* lastwordscontext = nullptr;
+
 // "island 3", or for a collective call, where MPI does not say whom it waits for,
 // "another island".
 std::string silent(int peer)
@@ -60,10 +63,12 @@ std::string silent(int peer)
 // finalizing and ends the others that can still hear it; those that cannot time out too.
 [[noreturn]] void endsilent(int peer, const char* during)
 {
-    removetemporaries();
     std::fprintf(stderr, "formwright-evolve: island %d heard nothing from %s for %g s while %s\n", rank,
                  silent(peer).c_str(), timeout.count(), during);
     std::fflush(stderr);
+    if (lastwords)
+        lastwords(lastwordscontext);
+    removetemporaries();
     std::_Exit(1);
 }
 
@@ -123,6 +128,12 @@ void joinislands(double seconds)
     check(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "starting");
     check(MPI_Comm_size(MPI_COMM_WORLD, &ranks), "starting");
     keepwithincallersmask();
+}
+
+void onsilence(void (*words)(void* context), void* context)
+{
+    lastwords = words;
+    lastwordscontext = context;
 }
 
 int islandnumber()

@@ -16,6 +16,9 @@
 void joinislands(double timeout);
 int islandnumber();
 int islandcount();
+// What this island still writes alone before it ends on a silent island; called once.
+void onsilence(void (*lastwords)(void* context), void* context);
+
 // Leaves the run; every rank must call it.
 void leaveislands();
 

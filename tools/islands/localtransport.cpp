@@ -1,0 +1,211 @@
+// --local-islands N: the islands as threads of one process. Each call of the link is a
+// meeting of every island: each posts a pointer to what it sends, all meet, each copies
+// what it receives, and all meet again before anything posted goes out of scope. The same
+// calls in the same order as under MPI give the same archipelago byte for byte.
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "storage/interrupt.h"
+#include "tools/islands/islands.h"
+
+namespace {
+
+struct archipelago {
+    int islands = 1;
+    std::mutex lock;
+    std::condition_variable met;
+    int arrived = 0;
+    unsigned long long meetings = 0;
+    std::vector<const void*> posted;  // one per island, read between two meetings
+    bool started = false, failed = false;
+};
+
+// The archipelago and the island of the calling thread.
+thread_local archipelago* here = nullptr;
+thread_local int island = 0;
+
+void meet()
+{
+    std::unique_lock<std::mutex> hold(here->lock);
+    const unsigned long long meeting = here->meetings;
+    if (++here->arrived == here->islands) {
+        here->arrived = 0;
+        ++here->meetings;
+        here->met.notify_all();
+        return;
+    }
+    here->met.wait(hold, [meeting] { return here->meetings != meeting; });
+}
+
+// Posts mine, then lets read see every island's post.
+template <class Read>
+void exchange(const void* mine, const Read& read)
+{
+    here->posted[island] = mine;
+    meet();
+    read(here->posted);
+    meet();
+}
+
+int number()
+{
+    return island;
+}
+
+int count()
+{
+    return here->islands;
+}
+
+bool allagree(bool ok)
+{
+    bool all = true;
+    exchange(&ok, [&all](const std::vector<const void*>& posted) {
+        for (const void* p : posted)
+            all = all && *static_cast<const bool*>(p);
+    });
+    return all;
+}
+
+std::uint32_t sharedseed(std::uint32_t seed)
+{
+    std::uint32_t first = seed;
+    exchange(&seed, [&first](const std::vector<const void*>& posted) {
+        first = *static_cast<const std::uint32_t*>(posted[0]);
+    });
+    return first;
+}
+
+int highest(int value)
+{
+    int most = value;
+    exchange(&value, [&most](const std::vector<const void*>& posted) {
+        for (const void* p : posted)
+            most = std::max(most, *static_cast<const int*>(p));
+    });
+    return most;
+}
+
+int agreedinterruption()
+{
+    return highest(interruption());
+}
+
+// The sources say who sends to whom; the destinations are the same shape seen from the sender.
+void exchangerecords(const std::vector<int>&, const std::vector<int>& sources, const chrome* leaving, int count,
+                     chrome* arrivals)
+{
+    exchange(leaving, [&](const std::vector<const void*>& posted) {
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            const chrome* from = static_cast<const chrome*>(posted[sources[k]]);
+            std::copy(from, from + count, arrivals + k * count);
+        }
+    });
+}
+
+std::vector<std::string> gathertext(const std::string& mine)
+{
+    std::vector<std::string> texts;
+    exchange(&mine, [&texts](const std::vector<const void*>& posted) {
+        if (island == 0)
+            for (const void* p : posted)
+                texts.push_back(*static_cast<const std::string*>(p));
+    });
+    return texts;
+}
+
+std::string scattertext(const std::vector<std::string>& texts)
+{
+    std::string mine;
+    exchange(&texts, [&mine](const std::vector<const void*>& posted) {
+        const std::vector<std::string>& all = *static_cast<const std::vector<std::string>*>(posted[0]);
+        if (island < static_cast<int>(all.size()))
+            mine = all[island];
+    });
+    return mine;
+}
+
+std::vector<islandresult> shareresults(const islandresult& mine)
+{
+    std::vector<islandresult> all;
+    exchange(&mine, [&all](const std::vector<const void*>& posted) {
+        for (const void* p : posted)
+            all.push_back(*static_cast<const islandresult*>(p));
+    });
+    return all;
+}
+
+void sendpopulation(int from, chrome* records)
+{
+    exchange(records, [from, records](const std::vector<const void*>& posted) {
+        if (island == 0 && from != 0) {
+            const chrome* best = static_cast<const chrome*>(posted[from]);
+            std::copy(best, best + population, records);
+        }
+    });
+}
+
+// Threads of one process never fall silent: there is nothing to say last.
+void onsilence(void (*)(void*), void*) {}
+
+const islandlink locallink = {
+    number,          count,      allagree,    sharedseed,   highest,        agreedinterruption,
+    exchangerecords, gathertext, scattertext, shareresults, sendpopulation, onsilence};
+
+// An island's thread waits until every island's thread has started, so that no island
+// meets the others when one of them could not be started.
+int islandthread(const evolveoptions& options, archipelago& all, int number)
+{
+    {
+        std::unique_lock<std::mutex> hold(all.lock);
+        all.met.wait(hold, [&all] { return all.started || all.failed; });
+        if (all.failed)
+            return 1;
+    }
+    here = &all;
+    island = number;
+    team crew;
+    return runisland(options, locallink, crew);
+}
+
+}  // namespace
+
+// Island 0 runs on the calling thread: the progress on the terminal and the outputs are its.
+int runlocalislands(const evolveoptions& options)
+{
+    archipelago all;
+    all.islands = options.localislands;
+    all.posted.resize(static_cast<std::size_t>(all.islands));
+    evolveoptions each = options;
+    if (each.threads == 0)
+        each.threads = 1;  // the islands are the process's parallel work
+    std::vector<int> statuses(static_cast<std::size_t>(all.islands), 0);
+    std::vector<std::thread> threads;
+    bool failed = false;
+    try {
+        for (int k = 1; k < all.islands; ++k)
+            threads.emplace_back([&each, &all, &statuses, k] { statuses[k] = islandthread(each, all, k); });
+    } catch (const std::system_error&) {
+        failed = true;
+    }
+    {
+        std::lock_guard<std::mutex> hold(all.lock);
+        all.failed = failed;
+        all.started = !failed;
+    }
+    all.met.notify_all();
+    if (!failed)
+        statuses[0] = islandthread(each, all, 0);
+    for (std::thread& t : threads)
+        t.join();
+    if (failed) {
+        std::fprintf(stderr, "formwright-evolve: --local-islands: cannot start %d threads\n", all.islands - 1);
+        return 1;
+    }
+    return statuses[0];
+}

@@ -3,6 +3,7 @@
 // with every other exception parsing can raise.
 #include "formats/jsondocument.h"
 
+#include <charconv>
 #include <exception>
 #include <set>
 #include <vector>
@@ -15,6 +16,21 @@ namespace {
 
 struct refusal {
     std::string what;
+};
+
+// The parser with each number that is not whole read again from its text by
+// std::from_chars, which rounds correctly, so the digits any writer gives for a double
+// (at least its shortest round-trip digits) read back as that double.
+struct exactnumbers : nlohmann::detail::json_sax_dom_callback_parser<json> {
+    using json_sax_dom_callback_parser::json_sax_dom_callback_parser;
+    bool number_float(json::number_float_t value, const json::string_t& text)
+    {
+        double exact = 0.0;
+        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), exact);
+        if (stop == text.data() + text.size() && error == std::errc())
+            value = exact;
+        return json_sax_dom_callback_parser::number_float(value, text);
+    }
 };
 
 }  // namespace
@@ -38,7 +54,8 @@ bool parsejson(const std::string& text, long long maxvalues, json& doc, std::str
         return true;
     };
     try {
-        doc = json::parse(text, check);
+        exactnumbers reader(doc, check);
+        json::sax_parse(text, &reader);
         return true;
     } catch (const refusal& bad) {
         why = bad.what;

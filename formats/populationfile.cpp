@@ -1,6 +1,8 @@
-// A JSON document in which every double is the 16 hexadecimal digits of its IEEE 754 bit
-// pattern, most significant first: exact for every value, NaN and infinities included,
-// and read in Python with bytes.fromhex and struct or NumPy.
+// A JSON document in which every double is written as the 16 hexadecimal digits of its
+// IEEE 754 bit pattern, most significant first: exact for every value, NaN and infinities
+// included, and read in Python with bytes.fromhex and struct or NumPy. A reader also takes
+// a plain JSON number wherever a double goes (parsejson reads it correctly rounded), so a
+// file written by any JSON writer from doubles reads back exactly.
 #include "formats/populationfile.h"
 
 #include <algorithm>
@@ -135,8 +137,10 @@ void onlykeys(const json& object, std::initializer_list<const char*> names, cons
 
 double realof(const json& value, const std::string& name)
 {
+    if (value.is_number())
+        return value.get<double>();
     if (!value.is_string() || value.get_ref<const std::string&>().size() != hexdigits)
-        refuse("'" + name + "' is not 16 hexadecimal digits");
+        refuse("'" + name + "' is not a number or 16 hexadecimal digits");
     std::uint64_t bits = 0;
     for (char c : value.get_ref<const std::string&>()) {
         int digit;
@@ -145,7 +149,7 @@ double realof(const json& value, const std::string& name)
         else if (c >= 'a' && c <= 'f')
             digit = c - 'a' + 10;
         else
-            refuse("'" + name + "' is not 16 hexadecimal digits");
+            refuse("'" + name + "' is not a number or 16 hexadecimal digits");
         bits = bits << 4 | static_cast<std::uint64_t>(digit);
     }
     double result;
@@ -270,15 +274,121 @@ void refuseislands(const json& doc)
            "out, as jq '.islands[0]' does");
 }
 
+// A user's own keys: "notes" (an object), and any key starting "x-".
+bool userkey(const std::string& key)
+{
+    return key == "notes" || key.rfind("x-", 0) == 0;
+}
+
+json rowof(const historyrow& row)
+{
+    json values = json::array();
+    for (const historycolumn& column : historycolumns) {
+        if (column.whole)
+            values.push_back(row.*column.whole);
+        else
+            values.push_back(hexof(row.*column.real));
+    }
+    return values;
+}
+
+json seriesdocument(const historyseries& series)
+{
+    json columns = json::array(), rows = json::array();
+    for (const historycolumn& column : historycolumns)
+        columns.push_back(column.name);
+    for (const historyrow& row : series.rows)
+        rows.push_back(rowof(row));
+    return {{"columns", columns},
+            {"capacity", series.capacity},
+            {"stride", series.stride},
+            {"rows", rows},
+            {"last", rowof(series.last)}};
+}
+
+historyrow readrow(const json& values)
+{
+    if (!values.is_array() || values.size() != static_cast<std::size_t>(historycolumncount))
+        refuse("a row of 'history_series' does not hold " + std::to_string(historycolumncount) + " values");
+    historyrow row;
+    for (int k = 0; k < historycolumncount; ++k) {
+        const historycolumn& column = historycolumns[k];
+        if (column.whole)
+            row.*column.whole = static_cast<int>(wholeof(values[k], column.name, INT_MIN, INT_MAX));
+        else
+            row.*column.real = realof(values[k], column.name);
+    }
+    return row;
+}
+
+// The series as the run kept it: its columns those of today's history, evenly spaced rows
+// from the first, no more than its capacity, and the last row at or after them.
+void readseries(const json& s, savedrun& run)
+{
+    onlykeys(s, {"columns", "capacity", "stride", "rows", "last"}, "history_series");
+    const json& columns = listof(s, "columns", historycolumncount);
+    for (int k = 0; k < historycolumncount; ++k)
+        if (columns[k] != historycolumns[k].name)
+            refuse("'history_series' column " + std::to_string(k + 1) + " is not " + historycolumns[k].name);
+    const int capacity = static_cast<int>(wholeof(field(s, "capacity"), "capacity", 2, 1 << 16));
+    if (capacity % 2 != 0)
+        refuse("'capacity' is not even");
+    historyseries series = makehistoryseries(capacity);
+    series.stride = static_cast<int>(wholeof(field(s, "stride"), "stride", 1, INT_MAX));
+    const json& rows = field(s, "rows");
+    if (!rows.is_array() || rows.empty() || rows.size() > static_cast<std::size_t>(capacity))
+        refuse("'rows' does not hold 1 to " + std::to_string(capacity) + " rows");
+    for (const json& values : rows) {
+        const historyrow row = readrow(values);
+        const bool spaced =
+            series.rows.empty() ||
+            (row.generation > series.rows.back().generation &&
+             (static_cast<long long>(row.generation) - series.rows.front().generation) % series.stride == 0);
+        if (!spaced)
+            refuse("the rows of 'history_series' are not evenly spaced by its stride");
+        series.rows.push_back(row);
+    }
+    series.last = readrow(field(s, "last"));
+    if (series.last.generation < series.rows.back().generation)
+        refuse("the last row of 'history_series' is before its rows");
+    series.any = true;
+    run.series = std::move(series);
+    run.hasseries = true;
+}
+
+// Versions before 3 have no series, notes or program_version; each version refuses the
+// keys it does not know.
+void checkkeys(const json& doc, int version, savedrun& run)
+{
+    static const char* const known[] = {"format",       "version",         "program",       "seed",    "iterations",
+                                        "random_state", "settings",        "records",       "history", "gindex",
+                                        "fit_cache",    "program_version", "history_series"};
+    const std::size_t count = version >= 3 ? std::size(known) : std::size(known) - 2;
+    json kept = json::object();
+    for (const auto& item : doc.items()) {
+        if (version >= 3 && userkey(item.key())) {
+            kept[item.key()] = item.value();
+            continue;
+        }
+        if (std::none_of(known, known + count, [&](const char* name) { return item.key() == name; }))
+            refuse("unexpected '" + item.key() + "' in the file");
+    }
+    if (kept.contains("notes") && !kept["notes"].is_object())
+        refuse("'notes' is not an object");
+    if (!kept.empty())
+        run.kept = kept.dump();
+}
+
 void readdocument(const json& doc, savedrun& run)
 {
-    wholeof(field(doc, "version"), "version", 1, populationfileversion);
-    onlykeys(doc,
-             {"format", "version", "program", "seed", "iterations", "random_state", "settings", "records", "history",
-              "gindex", "fit_cache"},
-             "the file");
+    const int version = static_cast<int>(wholeof(field(doc, "version"), "version", 1, populationfileversion));
+    checkkeys(doc, version, run);
     if (!field(doc, "program").is_string())
         refuse("'program' is not a text");
+    if (version >= 3 && !field(doc, "program_version").is_string())
+        refuse("'program_version' is not a text");
+    if (doc.contains("history_series"))
+        readseries(doc["history_series"], run);
     run.seed = static_cast<std::uint32_t>(wholeof(field(doc, "seed"), "seed", 0, UINT32_MAX));
     run.iterations = static_cast<int>(wholeof(field(doc, "iterations"), "iterations", 0, INT_MAX));
     run.randomstate = static_cast<std::uint32_t>(wholeof(field(doc, "random_state"), "random_state", 0, UINT32_MAX));
@@ -294,31 +404,41 @@ void readdocument(const json& doc, savedrun& run)
 
 }  // namespace
 
-std::string populationtext(const run& r, std::uint32_t seed)
+std::string populationtext(const run& r, std::uint32_t seed, const filerecord& record)
 {
-    const json doc = {{"format", formatname},
-                      {"version", populationfileversion},
-                      {"program", formwrightversion},
-                      {"seed", seed},
-                      {"iterations", r.iterations},
-                      {"random_state", r.random},
-                      {"settings", settingsdocument(r.settings)},
-                      {"records", recordsdocument(r)},
-                      {"history", hexes(&r.graph[0][0], glength * 3)},
-                      {"gindex", r.gindex},
-                      {"fit_cache", fitcachedocument(r.fitcache)}};
+    json doc = {{"format", formatname},
+                {"version", populationfileversion},
+                {"program", "formwright"},
+                {"program_version", formwrightversion},
+                {"seed", seed},
+                {"iterations", r.iterations},
+                {"random_state", r.random},
+                {"settings", settingsdocument(r.settings)},
+                {"records", recordsdocument(r)},
+                {"history", hexes(&r.graph[0][0], glength * 3)},
+                {"gindex", r.gindex},
+                {"fit_cache", fitcachedocument(r.fitcache)}};
+    if (record.series && record.series->any)
+        doc["history_series"] = seriesdocument(*record.series);
+    if (!record.kept.empty()) {
+        const json kept = json::parse(record.kept);
+        for (const auto& item : kept.items())
+            doc[item.key()] = item.value();
+    }
     return withchecksum(doc.dump()) + "\n";
 }
 
-bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice)
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice,
+                    const filerecord& record)
 {
-    return writewhole(path, populationtext(r, seed), filemode::binary, why, notice);
+    return writewhole(path, populationtext(r, seed, record), filemode::binary, why, notice);
 }
 
-bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why)
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why,
+                    const filerecord& record)
 {
     std::string notice;
-    return savepopulation(r, path, seed, why, notice);
+    return savepopulation(r, path, seed, why, notice, record);
 }
 
 // The checksum is checked on the bytes, before they are parsed.

@@ -1,6 +1,7 @@
 // The population file: everything a run's future depends on (settings, iteration count,
 // random state, the 1000 records, the history ring and the seed the run started from),
-// saved and loaded bit for bit.
+// saved and loaded bit for bit; with the thinned series of the run's whole history, and
+// the notes a user keeps in it.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +11,15 @@
 
 #include "engine/fitcache.h"
 #include "engine/run.h"
+#include "formats/historyrows.h"
 #include "geometry/settings.h"
 
 // The file's "format", which tells it from the other documents of the program.
 constexpr const char* populationformat = "formwright-population";
 
-// Version 2 adds the checksum; a file of version 1, or one without a checksum, still loads.
-constexpr int populationfileversion = 2;
+// Version 2 adds the checksum; version 3 the history series, the notes and the program's
+// name beside its version. Files of every version, with or without a checksum, load.
+constexpr int populationfileversion = 3;
 
 // No population file is near this large (one is about 3.4 MB) nor holds this many values
 // (about 180,000): a file beyond either is refused before it is read or parsed whole.
@@ -33,15 +36,27 @@ struct savedrun {
     double graph[glength][3] = {};
     int gindex = 0;
     fitcachestate fitcache;
+    bool hasseries = false;  // an older file, or one the window program wrote, has none
+    historyseries series;
+    std::string kept;  // "notes" and the keys starting "x-", as a JSON object's text
+};
+
+// What a file holds beside the run's state: the run's history series, if kept, and the
+// user's keys a loaded file brought (savedrun::kept), written back as they came.
+struct filerecord {
+    const historyseries* series = nullptr;
+    std::string kept;
 };
 
 // A run's state and seed as the file's bytes (JSON text).
-std::string populationtext(const run& r, std::uint32_t seed);
+std::string populationtext(const run& r, std::uint32_t seed, const filerecord& record = {});
 
 // Writes populationtext to path with the whole-file writer; false with why, or true with
 // the writer's notice (empty, or one line the user should read).
-bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why);
-bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice);
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why,
+                    const filerecord& record = {});
+bool savepopulation(const run& r, const std::string& path, std::uint32_t seed, std::string& why, std::string& notice,
+                    const filerecord& record = {});
 
 // Reads and checks path whole; false with why (one line naming path) and into unchanged
 // in any part that matters if anything is wrong.

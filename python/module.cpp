@@ -363,9 +363,10 @@ PYBIND11_MODULE(_formwright, m)
 
     run.def(
         "save",
-        [](const pyrun& p, py::handle path) {
+        [](pyrun& p, py::handle path) {
             std::string why, notice;
-            const bool done = savepopulation(ready(p).run.state, pathof(path), p.run.seed, why, notice);
+            closeseries(ready(p).run);
+            const bool done = savepopulation(p.run.state, pathof(path), p.run.seed, why, notice, recordof(p.run));
             written(done, why, notice);
         },
         py::arg("path"),
@@ -399,7 +400,6 @@ PYBIND11_MODULE(_formwright, m)
             evolveoptions page = p.options;
             page.plot = pathof(path);
             page.plotsize = picturesize(size);
-            pyhistory(p);
             std::string why;
             written(writeplotfile(page, p.run, why), why, "");
         },

@@ -20,15 +20,14 @@ void startpyrun(pyrun& p, const savedrun* loaded)
     if (loaded)
         p.run.loaded = *loaded;
     p.run.seed = chooseseed(p.options, p.run.loaded);
-    p.run.plot = makehistoryseries(plotcapacity);
+    // The series as formwright-evolve keeps it when it saves: a loaded run's whole history
+    // goes on.
+    p.run.tracked = p.history;
+    if (p.history)
+        p.run.series = p.run.loaded.hasseries ? p.run.loaded.series : makehistoryseries(seriescapacity);
     startrun(p.options, p.run, p.run.seed);
-    p.run.loaded = savedrun{};
-    ::run& r = p.run.state;
-    p.run.started = r.iterations;
-    // Before any generation the records hold no evaluated fit values: like the tool's plot,
-    // the series starts with the first generation unless the run goes on from a file.
-    if (p.history && r.iterations > 0)
-        addtoseries(p.run.plot, currenthistoryrow(r));
+    p.run.started = p.run.state.iterations;
+    closeseries(p.run);
 }
 
 bool copypyrun(const pyrun& from, pyrun& to)
@@ -46,13 +45,12 @@ void steppyrun(pyrun& p)
     keepteam(*r.crew);
     p.run.threads = std::max(p.run.threads, teamsize(*r.crew));
     p.run.done += 1;
-    if (p.history && keepsrow(p.run.plot, r.iterations))
-        addtoseries(p.run.plot, currenthistoryrow(r));
+    if (p.run.tracked && seriestakes(p.run.series, r.iterations))
+        addtoseries(p.run.series, currenthistoryrow(r));
 }
 
 const historyseries& pyhistory(pyrun& p)
 {
-    if (p.run.plot.any)
-        p.run.plot.last = currenthistoryrow(p.run.state);
-    return p.run.plot;
+    closeseries(p.run);
+    return p.run.series;
 }

@@ -16,7 +16,7 @@ enum class runactivity { idle, generating, calling };
 struct pyrun {
     evolveoptions options;  // the settings it started with, its threads and the plot's page
     evolverun run;          // run.state.crew is crew
-    // Whether run.plot is fed: a row costs about a quarter of a generation (the genes'
+    // Whether run.series is kept: a row costs about a quarter of a generation (the genes'
     // diversity reads every record), so a run may go without.
     bool history = true;
     std::unique_ptr<team> crew = std::make_unique<team>();

@@ -3,10 +3,13 @@
 unbroken one, damaged population files are refused, the README's Python reader works,
 and every output says what made it. Usage: evolve_runs.py PATH-TO-formwright-evolve README"""
 
+import importlib.util
 import json
+import math
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -194,6 +197,31 @@ class ReadmeReader(unittest.TestCase):
         section = text[text.index("## Keeping a run") :]
         return re.search(r"```python\n(.*?)```", section, re.S).group(1)
 
+    @unittest.skipUnless(importlib.util.find_spec("numpy"), "NumPy is not installed")
+    def test_readme_numpy_snippet_writes_a_population_that_loads(self):
+        import numpy as np
+
+        with open(README) as f:
+            text = f.read()
+        section = text[text.index("## Keeping a run") :]
+        snippet = re.findall(r"```python\n(.*?)```", section, re.S)[1]
+        with tempfile.TemporaryDirectory() as work:
+            ok(["-s", "8", "-r", "-g", "30", "--save", os.path.join(work, "run.pop")])
+            cwd = os.getcwd()
+            os.chdir(work)
+            try:
+                exec(compile(snippet, "README snippet", "exec"), {"__name__": "snippet"})
+            finally:
+                os.chdir(cwd)
+            again = os.path.join(work, "again.pop")
+            ok(["--load", os.path.join(work, "numpy.pop"), "-g", "0", "--save", again])
+            doc = json.loads(read(again))
+            genes = np.frombuffer(bytes.fromhex("".join(doc["records"]["genes"])), ">f8").reshape(1000, 58, 3)
+            expected = np.random.default_rng(1).uniform(-2.5, 2.5, (1000, 58, 3))
+            self.assertTrue(np.array_equal(genes, expected))
+            self.assertEqual(doc["notes"], {"made by": "numpy", "seed": 1})
+            ok(["--load", os.path.join(work, "numpy.pop"), "-g", "3"])
+
     def test_readme_snippet_reads_a_saved_file(self):
         with tempfile.TemporaryDirectory() as work:
             saved = os.path.join(work, "run.pop")
@@ -261,6 +289,7 @@ class Provenance(unittest.TestCase):
             process = subprocess.Popen(
                 [PROGRAM] + arguments + ["--checkpoint-every", "1s"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE
             )
+            self.addCleanup(process.stderr.close)
             seen, start = set(), time.monotonic()
             # Two checkpoints need two seconds; a busy machine may take longer to start.
             while len(seen) < 2 and time.monotonic() - start < 60:
@@ -276,6 +305,78 @@ class Provenance(unittest.TestCase):
             done = json.loads(read(checkpoint))["iterations"]
             ok(["--load", checkpoint, "-g", "1", "--save", os.path.join(work, "next.pop")])
             self.assertEqual(json.loads(read(os.path.join(work, "next.pop")))["iterations"], done + 1)
+
+    def test_a_run_resumed_twice_keeps_the_unbroken_runs_whole_record(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = lambda name: os.path.join(work, name)  # noqa: E731
+            whole = ["-s", "9", "-r", "-g", "3000", "--history", path("u.csv"), "--save", path("u.pop")]
+            ok(whole + ["--obj", path("u.obj")])
+            stretch = ["-g", "1000", "--history", path("r.csv"), "--checkpoint", path("c.pop")]
+            ok(["-s", "9", "-r"] + stretch + ["--checkpoint-every", "1000"])
+            ok(["--load", path("c.pop")] + stretch + ["--checkpoint-every", "7"])
+            ok(["--load", path("c.pop")] + stretch + ["--save", path("r.pop"), "--obj", path("r.obj")])
+            # The history goes on in its file, the OBJ file counts the whole run.
+            self.assertEqual(read(path("r.csv")), read(path("u.csv")))
+            self.assertEqual(read(path("r.obj")), read(path("u.obj")))
+            unbroken, resumed = json.loads(read(path("u.pop"))), json.loads(read(path("r.pop")))
+            self.assertEqual(resumed, unbroken)
+            series = resumed["history_series"]
+            self.assertEqual((series["capacity"], series["stride"], len(series["rows"])), (2048, 2, 1500))
+            self.assertEqual((series["rows"][0][0], series["last"][0]), (1, 3000))
+            # A longer run still keeps at most 2048 rows.
+            ok(["--load", path("r.pop"), "-g", "5000", "-t", "1", "--save", path("long.pop")])
+            series = json.loads(read(path("long.pop")))["history_series"]
+            self.assertLessEqual(len(series["rows"]), 2048)
+            self.assertEqual((series["stride"], series["last"][0]), (4, 8000))
+
+    def test_a_history_that_does_not_end_at_the_loaded_generation_is_refused(self):
+        with tempfile.TemporaryDirectory() as work:
+            saved, history = os.path.join(work, "s.pop"), os.path.join(work, "h.csv")
+            ok(["-s", "2", "-g", "30", "--save", saved])
+            ok(["-s", "2", "-g", "20", "--history", history])
+            before = read(history)
+            result = run(["--load", saved, "-g", "5", "--history", history])
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertIn(
+                "--history: '%s' ends at generation 20, not at the loaded generation 30" % history, result.stderr
+            )
+            self.assertEqual(read(history), before)
+
+    def test_a_population_written_with_plain_numbers_and_notes_loads_as_the_hex_file(self):
+        with tempfile.TemporaryDirectory() as work:
+            hexfile, plain = os.path.join(work, "hex.pop"), os.path.join(work, "plain.pop")
+            ok(["-s", "6", "-r", "-g", "40", "--save", hexfile])
+            doc = json.loads(read(hexfile))
+
+            def numbers(value):
+                if isinstance(value, str) and re.fullmatch("[0-9a-f]{16}", value):
+                    number = struct.unpack(">d", bytes.fromhex(value))[0]
+                    return number if math.isfinite(number) else value
+                if isinstance(value, list):
+                    return [numbers(item) for item in value]
+                if isinstance(value, dict):
+                    return {key: numbers(item) for key, item in value.items()}
+                return value
+
+            written = numbers(doc)
+            del written["checksum"]  # the text changes: a file written by hand carries none
+            written["notes"] = {"made by": "a script", "tries": [1, 2.5]}
+            written["x-lab"] = "bench 3"
+            with open(plain, "w") as f:
+                json.dump(written, f)
+            self.assertNotIn('"3f', read(plain).decode()[:2000])
+            again, hexagain = os.path.join(work, "again.pop"), os.path.join(work, "hexagain.pop")
+            ok(["--load", plain, "-g", "0", "--save", again])
+            ok(["--load", hexfile, "-g", "0", "--save", hexagain])
+            kept, reference = json.loads(read(again)), json.loads(read(hexagain))
+            self.assertEqual((kept.pop("notes"), kept.pop("x-lab")), (written["notes"], "bench 3"))
+            # The checksum covers the notes too.
+            del kept["checksum"], reference["checksum"]
+            self.assertEqual(kept, reference)
+            for arguments in [["-g", "10"], ["-g", "10", "-t", "3"]]:
+                ok(["--load", plain, "--save", again] + arguments)
+                ok(["--load", hexfile, "--save", hexagain] + arguments)
+                self.assertEqual(json.loads(read(again))["records"], json.loads(read(hexagain))["records"])
 
 
 if __name__ == "__main__":

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
+#include "tools/evolve/history.h"
 
 namespace {
 
@@ -54,28 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, Thinning,
                                            thinningcase{8, 9, 2}, thinningcase{8, 16, 2}, thinningcase{8, 17, 4},
                                            thinningcase{8, 1000, 128}, thinningcase{2, 5, 4},
                                            thinningcase{2048, 1000000, 512}));
-
-// A caller that computes only the rows keepsrow names, and sets last when it reads the
-// series, holds the same series as one fed every row.
-TEST(PlotSeries, FedOnlyTheRowsItKeepsIsTheSame)
-{
-    for (const int generations : {1, 7, 8, 9, 100, 5000}) {
-        const historyseries every = feed(8, generations);
-        historyseries some = makehistoryseries(8);
-        for (int g = 1; g <= generations; ++g) {
-            historyrow point;
-            point.generation = g;
-            point.best = g;
-            if (keepsrow(some, g))
-                addtoseries(some, point);
-            some.last = point;
-        }
-        ASSERT_EQ(some.rows.size(), every.rows.size()) << generations;
-        for (std::size_t k = 0; k < every.rows.size(); ++k)
-            EXPECT_EQ(some.rows[k].best, every.rows[k].best) << generations << " generations, point " << k;
-        EXPECT_EQ(some.stride, every.stride) << generations;
-    }
-}
 
 TEST(PlotSeries, NeverGrowsPastItsReservation)
 {

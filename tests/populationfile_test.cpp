@@ -140,6 +140,84 @@ std::string unchecked(const std::string& text)
     return "{" + text.substr(field.size());
 }
 
+// Plain JSON numbers read as exactly the double their shortest digits name, hex or not.
+TEST_F(PopulationFile, PlainNumbersReadExactlyAndNotesAreKept)
+{
+    breedoddstate(r);
+    const std::string text = unchecked(populationtext(r, 9));
+    const std::string firstgene = "\"genes\":[\"";
+    const struct {
+        const char* written;
+        double value;
+    } numbers[] = {{"0.1", 0.1},
+                   {"-0.30000000000000004", -0.30000000000000004},
+                   {"5e-324", 5e-324},
+                   {"1.7976931348623157e308", 1.7976931348623157e308},
+                   {"2.2250738585072014E-308", 2.2250738585072014e-308},
+                   {"3", 3.0},
+                   {"-0.0", -0.0},
+                   {"123456789012345678901234567890", 1.2345678901234568e29}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.written);
+        const std::size_t at = text.find(firstgene) + firstgene.size() - 1;
+        std::string plain = text;
+        plain.replace(at, 18, n.written);
+        savedrun run;
+        std::string why;
+        ASSERT_TRUE(parsepopulation(plain, run, why)) << why;
+        EXPECT_TRUE(samebits(run.records[0].genes[0].x, n.value)) << run.records[0].genes[0].x;
+    }
+
+    const std::string noted =
+        replaced(text, "\"gindex\":", "\"notes\":{\"by\":\"numpy\",\"tries\":[1,2]},\"x-lab\":\"run 7\",\"gindex\":");
+    savedrun run;
+    std::string why;
+    ASSERT_TRUE(parsepopulation(noted, run, why)) << why;
+    EXPECT_EQ(run.kept, "{\"notes\":{\"by\":\"numpy\",\"tries\":[1,2]},\"x-lab\":\"run 7\"}");
+    applypopulation(run, r);
+    filerecord record;
+    record.kept = run.kept;
+    const std::string written = populationtext(r, 9, record);
+    EXPECT_NE(written.find("\"notes\":{\"by\":\"numpy\",\"tries\":[1,2]}"), std::string::npos);
+    EXPECT_NE(written.find("\"x-lab\":\"run 7\""), std::string::npos);
+    savedrun again;
+    ASSERT_TRUE(parsepopulation(written, again, why)) << why;
+    EXPECT_EQ(again.kept, run.kept);
+    EXPECT_TRUE(unchecked(populationtext(r, 9)) == text) << "without the notes, the file as before";
+}
+
+TEST_F(PopulationFile, TheHistorySeriesComesBackWhole)
+{
+    historyseries series = makehistoryseries(4);
+    for (int g = 1; g <= 11; ++g) {
+        historyrow row;
+        row.generation = g;
+        row.best = g / 7.0;
+        row.diversity = std::nan("");
+        row.evaluations = 500;
+        addtoseries(series, row);
+    }
+    filerecord record;
+    record.series = &series;
+    savedrun run;
+    std::string why;
+    ASSERT_TRUE(parsepopulation(populationtext(r, 1, record), run, why)) << why;
+    ASSERT_TRUE(run.hasseries);
+    EXPECT_EQ(run.series.capacity, 4);
+    EXPECT_EQ(run.series.stride, 4);
+    ASSERT_EQ(run.series.rows.size(), series.rows.size());
+    for (std::size_t k = 0; k < series.rows.size(); ++k) {
+        EXPECT_EQ(run.series.rows[k].generation, series.rows[k].generation);
+        EXPECT_TRUE(samebits(run.series.rows[k].best, series.rows[k].best));
+        EXPECT_TRUE(std::isnan(run.series.rows[k].diversity));
+    }
+    EXPECT_EQ(run.series.last.generation, 11);
+    EXPECT_EQ(run.series.rows.capacity(), 4u) << "the series keeps its bound after a load";
+    savedrun plain;
+    ASSERT_TRUE(parsepopulation(populationtext(r, 1), plain, why)) << why;
+    EXPECT_FALSE(plain.hasseries);
+}
+
 // The list after key with its first value taken out.
 std::string withoutfirst(std::string text, const std::string& key)
 {
@@ -165,10 +243,18 @@ TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
         {"cut before the last brace", good.substr(0, good.size() - 2), "not JSON, or cut short"},
         {"trailing garbage", good + "x", "not JSON, or cut short"},
         {"a foreign document", "{\"name\":\"something else\"}", "not a population file"},
-        {"a newer version", replaced(good, "\"version\":2", "\"version\":3"), "'version' is outside 1 to 2"},
+        {"a newer version", replaced(good, "\"version\":3", "\"version\":4"), "'version' is outside 1 to 3"},
+        {"version 2 with a history series",
+         replaced(replaced(good, "\"version\":3", "\"version\":2"), "\"gindex\":", "\"history_series\":{},\"gindex\":"),
+         "unexpected 'history_series'"},
+        {"notes that are not an object", replaced(good, "\"gindex\":", "\"notes\":[1],\"gindex\":"),
+         "'notes' is not an object"},
+        {"a number as text", std::string(good).replace(good.find(firstgene) + firstgene.size(), 16, "0.5"),
+         "'genes' is not a number or 16"},
         {"wrong record count", replaced(good, "\"count\":1000", "\"count\":999"), "'count' is outside"},
         {"a missing record", withoutfirst(good, "generation"), "'generation' does not hold 1000"},
-        {"a bad number", replaced(good, firstgene, firstgene + "zz"), "'genes' is not 16 hexadecimal digits"},
+        {"a bad number", replaced(good, firstgene, firstgene + "zz"),
+         "'genes' is not a number or 16 hexadecimal digits"},
         {"a short number", replaced(good, firstgene, firstgene.substr(0, firstgene.size() - 1) + "\"1\",\""),
          "'genes' does not hold 174000"},
         {"mutation out of range", replaced(good, "\"mutation\":55", "\"mutation\":101"),
@@ -213,12 +299,25 @@ TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
         long long value;
         bool taken;
     } cases[] = {
-        {"rendermode", 1, true},       {"rendermode", 0, false},    {"version", 1, true},
-        {"version", 0, false},         {"gindex", 0, true},         {"gindex", glength - 1, true},
-        {"gindex", glength, false},    {"gindex", -1, false},       {"mutation", 0, true},
-        {"mutation", 100, true},       {"mutation", 101, false},    {"mutation", -1, false},
-        {"iterations", 0, true},       {"iterations", -1, false},   {"seed", 4294967295LL, true},
-        {"seed", 4294967296LL, false}, {"random_state", -1, false}, {"count", population - 1, false},
+        {"rendermode", 1, true},
+        {"rendermode", 0, false},
+        {"version", 3, true},
+        {"version", 4, false},
+        {"version", 0, false},
+        {"gindex", 0, true},
+        {"gindex", glength - 1, true},
+        {"gindex", glength, false},
+        {"gindex", -1, false},
+        {"mutation", 0, true},
+        {"mutation", 100, true},
+        {"mutation", 101, false},
+        {"mutation", -1, false},
+        {"iterations", 0, true},
+        {"iterations", -1, false},
+        {"seed", 4294967295LL, true},
+        {"seed", 4294967296LL, false},
+        {"random_state", -1, false},
+        {"count", population - 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
@@ -335,7 +434,13 @@ TEST_F(PopulationFile, HostileTextsAreRefusedWithOneLine)
     std::string why;
     EXPECT_TRUE(parsepopulation(good, run, why)) << why;
     EXPECT_TRUE(parsepopulation(plain, run, why)) << "a file without a checksum loads: " << why;
-    EXPECT_TRUE(parsepopulation(replaced(plain, "\"version\":2", "\"version\":1"), run, why)) << why;
+    // An older file: without what version 3 added.
+    std::string older = plain;
+    const std::size_t from = older.find("\"program_version\":\"");
+    ASSERT_NE(from, std::string::npos);
+    older.erase(from, older.find("\",", from + 19) + 2 - from);
+    EXPECT_TRUE(parsepopulation(replaced(older, "\"version\":3", "\"version\":1"), run, why)) << why;
+    EXPECT_TRUE(parsepopulation(replaced(older, "\"version\":3", "\"version\":2"), run, why)) << why;
 }
 
 }  // namespace

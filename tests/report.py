@@ -41,7 +41,7 @@ class Report(unittest.TestCase):
             for seed in SEEDS:
                 name = "m%d-s%d" % (mutation, seed)
                 arguments = ["-q", "--seed", str(seed), "--randomize", "-g", "300", "--mutation", str(mutation)]
-                arguments += ["--history", name + ".csv", "--summary", name + ".json"]
+                arguments += ["--history", name + ".csv", "--summary", name + ".json", "--save", name + ".pop"]
                 result = run(EVOLVE, arguments, cls.work)
                 assert result.returncode == 0, result.stderr
                 cls.runs.append(name + ".csv")
@@ -112,6 +112,18 @@ class Report(unittest.TestCase):
             self.report(out, "--table", out + ".csv", *self.runs)
         for kind in ["png", "svg", "png.csv"]:
             self.assertEqual(read(os.path.join(self.work, "one." + kind)), read(os.path.join(self.work, "two." + kind)))
+
+    def test_population_files_report_as_their_histories(self):
+        self.report("fromcsv.png", "--table", "fromcsv.csv", *self.runs)
+        pops = [name[:-4] + ".pop" for name in self.runs]
+        self.report("frompop.png", "--table", "frompop.csv", *pops)
+        with open(os.path.join(self.work, "fromcsv.csv")) as f:
+            fromcsv = list(csv.DictReader(f))
+        with open(os.path.join(self.work, "frompop.csv")) as f:
+            frompop = list(csv.DictReader(f))
+        for row in fromcsv + frompop:
+            row.pop("file")
+        self.assertEqual(frompop, fromcsv)
 
     def test_a_history_without_its_summary_is_a_group_of_its_own(self):
         lonely = os.path.join(self.work, "alone")

@@ -107,6 +107,7 @@ struct session {
     const vieweroptions& options;
     const run& state;
     std::uint32_t seed;
+    const sessionrecord& record;
 };
 
 // Saves, says in one line what happened (and where the work went), and ends the process.
@@ -114,7 +115,7 @@ struct session {
 {
     const session& ending = *static_cast<const session*>(context);
     std::string message;
-    const bool saved = endsession(ending.options, ending.state, ending.seed, message);
+    const bool saved = endsession(ending.options, ending.state, ending.seed, ending.record, message);
     if (what && saved)
         std::fprintf(stderr, "formwright: %s%s%s\n", what, ending.options.saveonexit.empty() ? "" : "; saved ",
                      ending.options.saveonexit.c_str());
@@ -144,8 +145,9 @@ int main(int argc, char** argv)
         return snapshot(state, options);
     watchinterrupts();
     std::uint32_t seed = 0;
+    sessionrecord record;
     std::string message;
-    if (!startsession(options, state, seed, message))
+    if (!startsession(options, state, seed, record, message))
         return complain(message, 2);
     if (!openmainwindow(options))
         return failstartup();
@@ -153,12 +155,12 @@ int main(int argc, char** argv)
     applyviewsettings(state.settings);
     if (!options.windowed)
         placetopmost(screen);
-    session running{options, state, seed};
+    session running{options, state, seed, record};
     onforcedend(endnow, &running);
     const int code = runloop(state, options.generationsperframe);
     DisableOpenGL();
     closewindow();
-    if (!endsession(options, state, seed, message))
+    if (!endsession(options, state, seed, record, message))
         return complain(message, 1);
     return code;
 }

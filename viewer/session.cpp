@@ -9,7 +9,8 @@
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 
-bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std::string& message)
+bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, sessionrecord& record,
+                  std::string& message)
 {
     std::string why;
     if (!options.saveonexit.empty() && !checkwhole(options.saveonexit, why)) {
@@ -21,8 +22,10 @@ bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std
         message = "--load: " + why;
         return false;
     }
-    if (!options.load.empty())
+    if (!options.load.empty()) {
         applypopulation(loaded, r);
+        record = {loaded.hasseries, loaded.series, loaded.kept};
+    }
     seed = options.seed           ? *options.seed
            : options.load.empty() ? static_cast<std::uint32_t>(std::time(nullptr))
                                   : loaded.seed;
@@ -37,12 +40,14 @@ bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std
     return true;
 }
 
-bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, std::string& message)
+bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, const sessionrecord& record,
+                std::string& message)
 {
     std::string why, notice;
     if (options.saveonexit.empty())
         return true;
-    if (savepopulation(r, options.saveonexit, seed, why, notice)) {
+    if (savepopulation(r, options.saveonexit, seed, why, notice,
+                       {record.hasseries ? &record.series : nullptr, record.kept})) {
         if (!notice.empty())
             std::fprintf(stderr, "formwright: --save-on-exit: %s\n", notice.c_str());
         return true;

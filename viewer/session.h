@@ -7,13 +7,24 @@
 #include <string>
 
 #include "engine/run.h"
+#include "formats/historyrows.h"
 #include "viewer/options.h"
+
+// What the loaded file held beside the run, written back as it came: the history series
+// formwright-evolve kept (the window adds no rows to it) and the user's notes.
+struct sessionrecord {
+    bool hasseries = false;
+    historyseries series;
+    std::string kept;
+};
 
 // Before the window opens: checks the file to save to, loads the file to load into the
 // run (nothing changes if it is bad), seeds the run's random source (a loaded run's state
 // goes on unless --seed is given) and prints "seed N" on standard output (for a loaded
 // run, with what repeats the session). False with message.
-bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, std::string& message);
+bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, sessionrecord& record,
+                  std::string& message);
 
 // At the end: writes the population when asked for; false with message.
-bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, std::string& message);
+bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, const sessionrecord& record,
+                std::string& message);

@@ -65,6 +65,8 @@ void turn(void* context)
 // page's tests read where the desktop's read the program's memory.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(pagesession* session)
 {
+    // After Escape the context is gone, and its switches with it: -1.
+    const auto enabled = [](GLenum cap) { return emscripten_webgl_get_current_context() ? glIsEnabled(cap) : -1; };
     const run* r = &session->state;
     const settingvalues& s = r->settings;
     char buffer[1024];
@@ -77,8 +79,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(pagesession* session)
                   "\"light0\":%d,\"light1\":%d}",
                   s.length, s.mutation, s.factor_angle, s.factor_length, s.cross, s.mutants, s.animation, s.zoomfactor,
                   s.rotx, s.roty, s.rotz, s.rotation, s.rendermode, s.srcshape, s.trgshape, s.evoshape, s.hints,
-                  s.diagram, s.instruct, s.normalz, s.cleanup, r->iterations, glIsEnabled(GL_BLEND),
-                  glIsEnabled(GL_LIGHTING), glIsEnabled(GL_LIGHT0), glIsEnabled(GL_LIGHT1));
+                  s.diagram, s.instruct, s.normalz, s.cleanup, r->iterations, enabled(GL_BLEND), enabled(GL_LIGHTING),
+                  enabled(GL_LIGHT0), enabled(GL_LIGHT1));
     session->text = buffer;
     return session->text.c_str();
 }

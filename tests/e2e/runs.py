@@ -44,10 +44,13 @@ class Session(probes.Program):
 
 
 def readjson(path):
-    """A population file's content, without its checksum: what is compared or changed."""
+    """A population file's content, without its checksum: what is compared or changed. Nor
+    its history series: the window writes back the one it loaded, where the tool adds the
+    generations it breeds."""
     with open(path) as f:
         doc = json.load(f)
     doc.pop("checksum", None)
+    doc.pop("history_series", None)
     return doc
 
 

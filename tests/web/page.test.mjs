@@ -123,10 +123,24 @@ test("save gives formwright-evolve's --save file; a loaded file goes on as it do
 // most 0.5% of the pixels may differ by more than 8 levels in a channel (measured: 0.04%),
 // and of the pixels either picture draws black (the panels' text, the diagram's axes and
 // labels) at most 0.1%, which holds the texts to the same places.
-test("the first frame matches formwright --snapshot of the same size", async () => {
-  const size = { width: 800, height: 600 };
+// The page opened at one size, and a page made larger before its first frame, which then
+// follows the new size as a resized window does.
+const framecases = [
+  { name: "800x600", opened: { width: 800, height: 600 }, size: { width: 800, height: 600 } },
+  { name: "resized to 1024x640", opened: { width: 640, height: 480 }, size: { width: 1024, height: 640 } },
+];
+
+for (const { name, opened, size } of framecases)
+test(`the first frame matches formwright --snapshot of the same size: ${name}`, async () => {
   const errors = [];
-  const page = await openpage(browser.context, `${origin}/formwright.html?seed=5`, errors, { size, held: true });
+  const page = await openpage(browser.context, `${origin}/formwright.html?seed=5`, errors, { size: opened, held: true });
+  if (size.width !== opened.width) {
+    await page.setViewportSize(size);
+    // The page's resize handler sizes the canvas and queues the message the frame takes.
+    await page.waitForFunction((width) => document.getElementById("canvas").width === width, size.width, {
+      polling: 50,
+    });
+  }
   await stepframes(page, 1);
   const shown = await canvaspng(page);
   const expected = nativefile("formwright", (folder) => [
@@ -164,7 +178,7 @@ test("the first frame matches formwright --snapshot of the same size", async () 
   assert.ok(counts.black > 1000, `too few black pixels (${counts.black}): the text is missing`);
   assert.ok(counts.differ <= counts.total * 0.005, `${counts.differ} of ${counts.total} pixels differ`);
   assert.ok(counts.blackdiffer <= counts.black * 0.001, `${counts.blackdiffer} of ${counts.black} black pixels differ`);
-  if (process.env.FORMWRIGHT_SCREENSHOT) fs.writeFileSync(process.env.FORMWRIGHT_SCREENSHOT, shown);
+  if (process.env.FORMWRIGHT_SCREENSHOT && size.width === opened.width) fs.writeFileSync(process.env.FORMWRIGHT_SCREENSHOT, shown);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -232,6 +246,13 @@ test("each key of the table changes the state as in the desktop key test", async
     await stepframes(page, 1);
     assert.deepEqual(await pagestate(page), start, `${key}: the reload did not start again`);
   }
+  // Escape ends the program: no more frames, and the page says so.
+  await page.keyboard.press("Escape");
+  await stepframes(page, 1);
+  assert.match(await page.textContent("#seed"), /^seed 5 - ended/);
+  await page.keyboard.press("t");
+  await stepframes(page, 1);
+  assert.equal((await pagestate(page)).iterations, 0, "a key after Escape still ran");
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -5,25 +5,11 @@
 #include "tools/evolve/history.h"
 
 #include <charconv>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/fitcache.h"
-
-const historycolumn historycolumns[historycolumncount] = {
-    {"generation", &historyrow::generation, nullptr},
-    {"rank251_fitness", nullptr, &historyrow::ranked},
-    {"rank251_anglefit", nullptr, &historyrow::anglefit},
-    {"rank251_lengthfit", nullptr, &historyrow::lengthfit},
-    {"best_fitness", nullptr, &historyrow::best},
-    {"best_anglefit", nullptr, &historyrow::bestanglefit},
-    {"best_lengthfit", nullptr, &historyrow::bestlengthfit},
-    {"mean_fitness", nullptr, &historyrow::mean},
-    {"sd_fitness", nullptr, &historyrow::sd},
-    {"worst_fitness", nullptr, &historyrow::worst},
-    {"evaluations", &historyrow::evaluations, nullptr},
-    {"diversity", nullptr, &historyrow::diversity},
-};
 
 namespace {
 
@@ -135,5 +121,43 @@ bool parsehistoryrow(const std::string& line, historyrow& row, std::string& why)
         }
         at = comma + 1;
     }
+    return true;
+}
+
+bool continuehistory(const std::string& path, int loaded, int every, std::FILE* out, bool& continued, std::string& why)
+{
+    continued = false;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (path == "-" || !in || !std::getline(in, line))
+        return true;
+    const auto trimmed = [](std::string& text) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+    };
+    trimmed(line);
+    if (line != historyheader()) {
+        why = "'" + path + "' is not a history (its first line is not the header)";
+        return false;
+    }
+    std::fputs((line + "\n").c_str(), out);
+    std::string last;
+    while (std::getline(in, line)) {
+        trimmed(line);
+        std::fputs((line + "\n").c_str(), out);
+        last = line;
+    }
+    historyrow row;
+    std::string bad;
+    if (last.empty() || !parsehistoryrow(last, row, bad)) {
+        why = "'" + path + "' does not end with a row of a history";
+        return false;
+    }
+    if (row.generation > loaded || loaded - row.generation >= every) {
+        why = "'" + path + "' ends at generation " + std::to_string(row.generation) +
+              ", not at the loaded generation " + std::to_string(loaded);
+        return false;
+    }
+    continued = true;
     return true;
 }

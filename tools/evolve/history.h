@@ -8,26 +8,7 @@
 #include <string>
 
 #include "engine/run.h"
-
-struct historyrow {
-    int generation = 0;
-    double ranked = 0, anglefit = 0, lengthfit = 0;        // the record at rank 251
-    double best = 0, bestanglefit = 0, bestlengthfit = 0;  // the best record
-    double mean = 0, sd = 0, worst = 0;                    // the population's fitness
-    int evaluations = 0;                                   // records the generation evaluated
-    // The mean distance of the records' 174 gene coordinates from their centroid (0 when
-    // every record is the same).
-    double diversity = 0;
-};
-
-// One column: its name in the header and the field it holds, whole or real.
-struct historycolumn {
-    const char* name;
-    int historyrow::*whole;
-    double historyrow::*real;
-};
-constexpr int historycolumncount = 12;
-extern const historycolumn historycolumns[historycolumncount];
+#include "formats/historyrows.h"
 
 // The row of the generation that has just run (or the start), numbered by the engine's
 // iteration count, read from the history ring and the records.
@@ -75,3 +56,9 @@ bool readhistory(const std::string& text, Take take, std::string& why)
     }
     return true;
 }
+
+// A loaded run's --history goes on in the file an earlier stretch of the run wrote: copies
+// that file's rows to out (the header first) after checking that its last row is the
+// loaded generation (or, with rows kept every N generations, the last one kept before it).
+// continued is false, and nothing written, when path holds no file or an empty one.
+bool continuehistory(const std::string& path, int loaded, int every, std::FILE* out, bool& continued, std::string& why);

@@ -133,7 +133,9 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
             "write a CSV file with a row for the generation the run starts from and one per generation: "
             "generation, fitness, anglefit and lengthfit of the record at rank 251 (what the diagram plots), the "
             "same three of the best record, then the population's mean, standard deviation and worst fitness, the "
-            "records evaluated, and the genes' diversity (their mean distance from the centroid)",
+            "records evaluated, and the genes' diversity (their mean distance from the centroid); with --load, a "
+            "FILE the earlier stretch of the run wrote goes on: the new rows are added after its last, which must be "
+            "the loaded generation's",
             options.history);
     addvalue(app, "--history-every", "N", "keep only the rows of generations divisible by N")
         ->check(wholenumber(1, INT_MAX))
@@ -147,7 +149,8 @@ void declareoutputs(CLI::App& app, evolveoptions& options)
             options.summary);
     addfile(app, "--save",
             "write the population file at the end (also after an interrupt): settings, generation count, random "
-            "state, every record, the history ring and the seed",
+            "state, every record, the history ring, the seed and the run's whole history, thinned to at most 2048 "
+            "generations",
             options.save);
     addfile(app, "--load",
             "start from a population file; its settings hold unless given as options, the generation count goes "

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/evolve/chart.h"
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
 
 // The fit values' axis fixed to low to high; unset, it fits the values drawn.
 struct plotrange {

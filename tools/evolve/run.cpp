@@ -115,6 +115,18 @@ void applysettings(const evolveoptions& options, settingvalues& s)
 
 }  // namespace
 
+void closeseries(evolverun& run)
+{
+    const ::run& r = run.state;
+    if (run.tracked && r.iterations > 0 && (!run.series.any || run.series.last.generation != r.iterations))
+        setlast(run.series, currenthistoryrow(r));
+}
+
+filerecord recordof(const evolverun& run)
+{
+    return {run.tracked ? &run.series : nullptr, run.loaded.kept};
+}
+
 // The title names what repeats the run: the seed, the generations and every setting.
 plotpage plotpageof(const evolveoptions& options, const evolverun& run)
 {
@@ -127,7 +139,8 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     page.from = options.plotfrom;
     page.to = options.plotto;
     char line[256];
-    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, run.started,
+    const int first = run.series.any ? std::min(run.started, run.series.rows.front().generation) : run.started;
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, first,
                   run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
@@ -135,9 +148,10 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     return page;
 }
 
-bool writeplotfile(const evolveoptions& options, const evolverun& run, std::string& why)
+bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why)
 {
-    const std::string bytes = drawplot(run.plot, plotpageof(options, run));
+    closeseries(run);
+    const std::string bytes = drawplot(run.series, plotpageof(options, run));
     if (bytes.empty()) {
         why = "cairo could not draw the chart";
         return false;
@@ -147,7 +161,7 @@ bool writeplotfile(const evolveoptions& options, const evolverun& run, std::stri
 
 objheader objheaderof(const evolverun& run)
 {
-    return objheader{run.seed, run.done};
+    return objheader{run.seed, run.state.iterations};
 }
 
 namespace {
@@ -155,7 +169,8 @@ namespace {
 void writecheckpoint(const evolveoptions& options, evolverun& run, const progress& bar)
 {
     std::string why, notice;
-    const bool written = savepopulation(run.state, options.checkpoint, run.seed, why, notice);
+    closeseries(run);
+    const bool written = savepopulation(run.state, options.checkpoint, run.seed, why, notice, recordof(run));
     notecheckpoint(run, bar, written, why);
     if (!notice.empty())
         say("--checkpoint: " + notice);
@@ -204,11 +219,19 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
             message = "--history: " + why;
             return false;
         }
-        writehistoryheader(run.history.file);
+        if (!options.load.empty() && !continuehistory(options.history, run.loaded.iterations, options.historyevery,
+                                                      run.history.file, run.historycontinued, why)) {
+            discardwhole(run.history);
+            message = "--history: " + why;
+            return false;
+        }
+        if (!run.historycontinued)
+            writehistoryheader(run.history.file);
     }
     run.seed = chooseseed(options, run.loaded);
-    if (!options.plot.empty())
-        run.plot = makehistoryseries(plotcapacity);
+    run.tracked = !options.plot.empty() || !options.save.empty() || !options.checkpoint.empty();
+    if (run.tracked)
+        run.series = run.loaded.hasseries ? run.loaded.series : makehistoryseries(seriescapacity);
     return true;
 }
 
@@ -262,13 +285,11 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
         bar = startprogress(options.generations, run.seed, options.progress);
     showprogress(bar, 0, progressreading{r.chromes[0].fitness});
     std::FILE* const history = run.history.file;
-    if (history)
+    if (history && !run.historycontinued)
         writehistoryrow(history, r);
-    // Before any generation the records hold no evaluated fit values: the plot starts
+    // Before any generation the records hold no evaluated fit values: the series starts
     // with the first generation rather than falling to 0 (the history keeps the row).
-    const bool plotted = !options.plot.empty();
-    if (plotted && r.iterations > 0)
-        addtoseries(run.plot, currenthistoryrow(r));
+    closeseries(run);
     const bool checkpointed = !options.checkpoint.empty();
     run.checkpoints = startcheckpointclock(options.checkpointevery);
     const auto start = std::chrono::steady_clock::now();
@@ -278,12 +299,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
         run.threads = std::max(run.threads, teamsize(*r.crew));
         run.done += 1;
         const bool kept = history && r.iterations % options.historyevery == 0;
-        if (kept || plotted) {
+        const bool taken = run.tracked && seriestakes(run.series, r.iterations);
+        if (kept || taken) {
             const historyrow row = currenthistoryrow(r);
             if (kept)
                 writehistoryrow(history, row);
-            if (plotted)
-                addtoseries(run.plot, row);
+            if (taken)
+                addtoseries(run.series, row);
         }
         if (checkpointed && checkpointdue(run.checkpoints, r.iterations)) {
             writecheckpoint(options, run, bar);
@@ -317,8 +339,9 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
     writeoutput(
         "--obj", options.obj, [&](std::FILE* file) { writeobj(file, objheaderof(run), run.state, options.objall); },
         failures);
+    closeseries(run);
     if (!options.save.empty()) {
-        if (!savepopulation(run.state, options.save, run.seed, why, notice))
+        if (!savepopulation(run.state, options.save, run.seed, why, notice, recordof(run)))
             failures.push_back("--save: " + why);
         else if (!notice.empty())
             say("--save: " + notice);

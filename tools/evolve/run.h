@@ -10,16 +10,16 @@
 #include "formats/populationfile.h"
 #include "runtime/team.h"
 #include "storage/wholefile.h"
+#include "formats/historyrows.h"
 #include "tools/evolve/checkpointclock.h"
-#include "tools/evolve/historyseries.h"
 #include "tools/evolve/objfile.h"
 #include "tools/evolve/options.h"
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
 
-// The plot's series: enough points for a smooth curve across any picture width, in about 100 KB.
-constexpr int plotcapacity = 2048;
+// The run's series: enough points for a smooth curve across any picture width, in about 200 KB.
+constexpr int seriescapacity = 2048;
 
 struct evolverun {
     ::run state;  // the engine's run
@@ -36,7 +36,11 @@ struct evolverun {
     int checkpointtries = 0;            // checkpoints written or tried
     int checkpointfailures = 0;         // of which failed
     std::string checkpointsaid;         // the last failure said on stderr
-    historyseries plot;                 // fed while the generations run, when a plot is asked for
+    // The run's whole history, thinned: from the loaded file, fed while the generations run,
+    // saved with the population and drawn by the plot; kept when one of those is asked for.
+    historyseries series;
+    bool tracked = false;
+    bool historycontinued = false;  // --history goes on in the file a loaded run wrote
 };
 
 // Every output file asked for must be writable and all must be distinct; false with one
@@ -80,8 +84,13 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 // when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
 
-// The chart of run.plot into options.plot; false with why.
-bool writeplotfile(const evolveoptions& options, const evolverun& run, std::string& why);
+// The series ends with the generation the run is at, evaluated: set before the series is
+// saved or drawn, as only the generations it keeps have their rows made as they run.
+void closeseries(evolverun& run);
+// What the population file keeps of the run beside its state: the series, when tracked.
+filerecord recordof(const evolverun& run);
+// The chart of run.series into options.plot; false with why.
+bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why);
 // The chart's title and size.
 plotpage plotpageof(const evolveoptions& options, const evolverun& run);
 // What the OBJ file's first comment says of the run.

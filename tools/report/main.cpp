@@ -40,11 +40,13 @@ const char* const intro =
 
 const char* const details =
     "\n"
-    "Each RUN is a history CSV written by formwright-evolve --history. Its seed and\n"
+    "Each RUN is a history CSV written by formwright-evolve --history, or a\n"
+    "population file it wrote with --save or --checkpoint, which holds the run's\n"
+    "whole history thinned, its seed and its settings. A history's seed and\n"
     "settings come from the summary JSON of the same name beside it (run.csv and\n"
-    "run.json, from --summary), which groups it with the runs of equal settings; a\n"
-    "history without one is a group of its own, named by its file. The start row\n"
-    "of a run from generation 0 (no generation has evaluated it) is left out.\n"
+    "run.json, from --summary); a history without one is a group of its own, named\n"
+    "by its file. The start row of a run from generation 0 (no generation has\n"
+    "evaluated it) is left out.\n"
     "The same inputs give the same bytes.\n"
     "\n"
     "Exit status: 0 done, 1 an output could not be written, 2 bad command line or\n"

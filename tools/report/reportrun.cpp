@@ -8,7 +8,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "formats/populationfile.h"
 #include "formats/settingfields.h"
+#include "tools/evolve/history.h"
 #include "tools/evolve/summary.h"
 
 namespace {
@@ -95,6 +97,26 @@ bool readsummary(const std::string& path, reportrun& run, std::string& why)
     return true;
 }
 
+// A population file formwright-evolve wrote with --save or --checkpoint brings its seed,
+// settings and the run's whole history series.
+bool readpopulationrun(const std::string& path, reportrun& run, std::string& why)
+{
+    savedrun saved;
+    if (!readpopulation(path, saved, why))
+        return false;
+    if (!saved.hasseries) {
+        why = "'" + path +
+              "': a population file without the run's history (written by the window, an island or "
+              "an older version)";
+        return false;
+    }
+    run.path = path;
+    run.settings = saved.settings;
+    run.seed = saved.seed;
+    run.series = std::move(saved.series);
+    return true;
+}
+
 }  // namespace
 
 bool readreportrun(const std::string& path, reportrun& run, std::string& why)
@@ -105,6 +127,12 @@ bool readreportrun(const std::string& path, reportrun& run, std::string& why)
     std::string text;
     if (!readtext(path, text, why))
         return false;
+    if (!text.empty() && text.front() == '{') {
+        if (!readpopulationrun(path, read, why))
+            return false;
+        run = std::move(read);
+        return true;
+    }
     // Generation 0 is the start no generation has evaluated: its fit values are not the run's.
     const auto take = [&](const historyrow& row) {
         if (row.generation > 0)

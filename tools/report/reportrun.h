@@ -7,7 +7,7 @@
 #include <string>
 
 #include "geometry/settings.h"
-#include "tools/evolve/historyseries.h"
+#include "formats/historyrows.h"
 
 struct reportrun {
     std::string path;
@@ -20,5 +20,6 @@ struct reportrun {
 constexpr int reportcapacity = 2048;
 
 // A history CSV, with the seed and settings from the summary JSON of the same name beside
-// it (run.csv and run.json) when there is one. False with why, naming the file.
+// it (run.csv and run.json) when there is one; or a population file with the run's history
+// series (--save, --checkpoint). False with why, naming the file.
 bool readreportrun(const std::string& path, reportrun& run, std::string& why);

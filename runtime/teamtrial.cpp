@@ -34,7 +34,10 @@ void trysize(teamtrial& t, int members, double now)
 void endblock(teamtrial& t, double now)
 {
     const double per = (now - t.blockstart) / t.generations;
-    (t.block % 2 == 0 ? t.onteam : t.alone)[t.block / 2] = per;
+    if (t.block % 2 == 0)
+        t.onteam[t.block / 2] = per;
+    else
+        t.alone[t.block / 2] = per;
     t.generations = -1;
     if (++t.block < trialblocks)
         return;

@@ -259,6 +259,29 @@ class AcrossHosts(unittest.TestCase):
         self.assert_resumes(checkpoint)
 
 
+def cannotmakehosts():
+    """Why a host cannot be made here, or None: a namespace with a linked, addressed and
+    raised interface, as Hosts makes them (some sandboxes allow the namespace only)."""
+    tag = "fwprobe%d" % (os.getpid() % 100000)
+    steps = [
+        ["ip", "netns", "add", tag],
+        ["ip", "link", "add", tag + "v", "type", "veth", "peer", "name", "eth0", "netns", tag],
+        ["ip", "-n", tag, "addr", "add", "10.254.254.1/24", "dev", "eth0"],
+        ["ip", "-n", tag, "link", "set", "eth0", "up"],
+    ]
+    try:
+        for step in steps:
+            done = subprocess.run(step, capture_output=True, text=True)
+            if done.returncode != 0:
+                return "%s: %s" % (" ".join(step[:3]), done.stderr.strip() or "exit %d" % done.returncode)
+        return None
+    except OSError as error:
+        return str(error)
+    finally:
+        subprocess.run(["ip", "link", "delete", tag + "v"], capture_output=True)
+        subprocess.run(["ip", "netns", "delete", tag], capture_output=True)
+
+
 def ended(number, _):
     for hosts in list(OPEN):
         hosts.close()
@@ -270,12 +293,10 @@ if __name__ == "__main__":
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(number, ended)
     os.environ["HWLOC_COMPONENTS"] = "-gl"
-    probe = "fwprobe%d" % (os.getpid() % 100000)
-    made = subprocess.run(["ip", "netns", "add", probe], capture_output=True, text=True)
-    if made.returncode != 0:
-        print("evolve_hosts: skipped: network namespaces cannot be made here (%s)" % made.stderr.strip())
+    why = cannotmakehosts()
+    if why:
+        print("evolve_hosts: skipped: network namespaces cannot be made here (%s)" % why)
         sys.exit(SKIPPED)
-    subprocess.run(["ip", "netns", "delete", probe])
     if subprocess.run(["unshare", "--uts", "true"], capture_output=True).returncode != 0:
         print("evolve_hosts: skipped: unshare --uts is not allowed here")
         sys.exit(SKIPPED)

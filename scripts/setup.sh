@@ -14,12 +14,14 @@ build_packages=(
   libcli11-dev nlohmann-json3-dev libcairo2-dev libegl-dev libegl-mesa0 libpng-dev
   help2man librsvg2-bin
   libopenmpi-dev openmpi-bin
+  pybind11-dev python3-dev python3-numpy
 )
 # iproute2: the islands-across-hosts test joins network namespaces with ip.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libxtst-dev python3 python3-pil
   clang-format black flake8
+  python3-pytest python3-matplotlib
   iproute2
 )
 # The Windows build: the cross compiler, GoogleTest's sources to cross-build it, Wine, and

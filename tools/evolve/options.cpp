@@ -85,20 +85,20 @@ void declaresettings(CLI::App& app, evolveoptions& options)
     addvalue(app, "-l,--offset", "L",
              "the offset the faces should stand off the source (default " + number(startvalues.length) +
                  "; keys B and N); the length fit still counts displacements only below 0.2")
-        ->check(realnumber(-HUGE_VAL, HUGE_VAL))
+        ->check(realnumber(offsetlow, offsethigh))
         ->each([&options](const std::string& text) { options.offset = realof(text); });
     addvalue(app, "-m,--mutation", "M",
              "chance of a mutation in percent, 0 to 100 (default " + std::to_string(startvalues.mutation) +
                  "; keys Y and U)")
-        ->check(wholenumber(0, 100))
+        ->check(wholenumber(mutationlow, mutationhigh))
         ->each([&options](const std::string& text) { options.mutation = static_cast<int>(wholeof(text)); });
     addvalue(app, "-a,--angle-factor", "A",
              "weight of the angle fit, 0 to 1 (default " + number(startvalues.factor_angle) +
                  "; keys H and J); the length factor becomes 1 - A")
-        ->check(realnumber(0.0, 1.0))
+        ->check(realnumber(factorlow, factorhigh))
         ->each([&options](const std::string& text) { options.anglefactor = realof(text); });
     addvalue(app, "--length-factor", "L", "weight of the length fit, 0 to 1; alone, the angle factor becomes 1 - L")
-        ->check(realnumber(0.0, 1.0))
+        ->check(realnumber(factorlow, factorhigh))
         ->each([&options](const std::string& text) { options.lengthfactor = realof(text); });
     addvalue(app, "-c,--cross", "swap|blend",
              std::string("crossover (default ") + (startvalues.cross ? "swap" : "blend") + "; key G)")

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,11 @@
 
 constexpr int maxthreads = 1000;
 constexpr int maxlocalislands = 256;
+// The ranges of the settings' options, the bounds the keys hold them to; the offset has
+// none (any finite number).
+constexpr double offsetlow = -std::numeric_limits<double>::infinity(), offsethigh = -offsetlow;
+constexpr int mutationlow = 0, mutationhigh = 100;
+constexpr double factorlow = 0.0, factorhigh = 1.0;
 
 struct evolveoptions {
     int generations = 1000;

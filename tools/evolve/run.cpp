@@ -83,17 +83,10 @@ void say(const std::string& line)
 template <typename Write>
 void writeoutput(const char* option, const std::string& path, Write write, std::vector<std::string>& failures)
 {
+    std::string why, notice;
     if (path.empty())
         return;
-    wholefile out;
-    std::string why;
-    if (!openwhole(out, path, filemode::text, why)) {
-        failures.push_back(std::string(option) + ": " + why);
-        return;
-    }
-    write(out.file);
-    const std::string notice = out.notice;
-    if (!commitwhole(out, why))
+    if (!writeoutputfile(path, write, why, notice))
         failures.push_back(std::string(option) + ": " + why);
     else if (!notice.empty())
         say(std::string(option) + ": " + notice);
@@ -120,11 +113,8 @@ void applysettings(const evolveoptions& options, settingvalues& s)
         s.mutants = *options.mutants;
 }
 
-// Enough points for a smooth curve across any picture width, in about 200 KB.
-constexpr int seriescapacity = 2048;
+}  // namespace
 
-// The series ends with the generation the run is at, evaluated: set before the series is
-// saved or drawn, as only the generations it keeps have their rows made as they run.
 void closeseries(evolverun& run)
 {
     const ::run& r = run.state;
@@ -158,16 +148,23 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     return page;
 }
 
-void writeplot(const evolveoptions& options, evolverun& run, std::vector<std::string>& failures)
+bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why)
 {
     closeseries(run);
     const std::string bytes = drawplot(run.series, plotpageof(options, run));
-    std::string why;
-    if (bytes.empty())
-        failures.push_back("--plot: cairo could not draw the chart");
-    else if (!writewhole(options.plot, bytes, filemode::binary, why))
-        failures.push_back("--plot: " + why);
+    if (bytes.empty()) {
+        why = "cairo could not draw the chart";
+        return false;
+    }
+    return writewhole(options.plot, bytes, filemode::binary, why);
 }
+
+objheader objheaderof(const evolverun& run)
+{
+    return objheader{run.seed, run.state.iterations};
+}
+
+namespace {
 
 void writecheckpoint(const evolveoptions& options, evolverun& run, const progress& bar)
 {
@@ -191,6 +188,15 @@ bool startrunteam(const evolveoptions& options, team& crew, std::string& message
         return true;
     message = "--threads: cannot start " + std::to_string(options.threads) + " threads";
     return false;
+}
+
+std::uint32_t chooseseed(const evolveoptions& options, const savedrun& loaded)
+{
+    if (options.seed)
+        return *options.seed;
+    if (!options.load.empty())
+        return loaded.seed;
+    return std::random_device{}();
 }
 
 bool preparerun(const evolveoptions& options, evolverun& run, std::string& message)
@@ -222,12 +228,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
         if (!run.historycontinued)
             writehistoryheader(run.history.file);
     }
-    if (options.seed)
-        run.seed = *options.seed;
-    else if (!options.load.empty())
-        run.seed = run.loaded.seed;
-    else
-        run.seed = std::random_device{}();
+    run.seed = chooseseed(options, run.loaded);
     run.tracked = !options.plot.empty() || !options.save.empty() || !options.checkpoint.empty();
     if (run.tracked)
         run.series = run.loaded.hasseries ? run.loaded.series : makehistoryseries(seriescapacity);
@@ -335,9 +336,9 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
         else if (!historynotice.empty())
             say("--history: " + historynotice);
     }
-    const objheader header{run.seed, run.state.iterations};
     writeoutput(
-        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, header, run.state, options.objall); }, failures);
+        "--obj", options.obj, [&](std::FILE* file) { writeobj(file, objheaderof(run), run.state, options.objall); },
+        failures);
     closeseries(run);
     if (!options.save.empty()) {
         if (!savepopulation(run.state, options.save, run.seed, why, notice, recordof(run)))
@@ -348,8 +349,8 @@ std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& r
     const runsummary summary = summaryof(options, run);
     writeoutput(
         "--summary", options.summary, [&](std::FILE* file) { writesummary(file, summary, run.state); }, failures);
-    if (!options.plot.empty())
-        writeplot(options, run, failures);
+    if (!options.plot.empty() && !writeplotfile(options, run, why))
+        failures.push_back("--plot: " + why);
     return failures;
 }
 

@@ -10,11 +10,16 @@
 #include "formats/populationfile.h"
 #include "runtime/team.h"
 #include "storage/wholefile.h"
-#include "tools/evolve/options.h"
-#include "tools/evolve/checkpointclock.h"
 #include "formats/historyrows.h"
+#include "tools/evolve/checkpointclock.h"
+#include "tools/evolve/objfile.h"
+#include "tools/evolve/options.h"
+#include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
+
+// The run's series: enough points for a smooth curve across any picture width, in about 200 KB.
+constexpr int seriescapacity = 2048;
 
 struct evolverun {
     ::run state;  // the engine's run
@@ -47,6 +52,10 @@ bool checkoutputs(const evolveoptions& options, std::string& message);
 // stderr where tell is set.
 bool startrunteam(const evolveoptions& options, team& crew, std::string& message, bool tell = true);
 
+// The seed the run starts from: the one given, else the loaded run's, else one from the
+// system's entropy source.
+std::uint32_t chooseseed(const evolveoptions& options, const savedrun& loaded);
+
 // Everything that can fail before the work starts: the evaluation threads, every output
 // file (each must be writable and all distinct), the --load file (read and checked
 // whole), the seed from the system's entropy source when none is given or loaded. False with one line naming the option
@@ -74,6 +83,18 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 // The dump, the history, the OBJ file, the population, the summary and the plot, each
 // when asked for; one line per failure (failed checkpoints included).
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
+
+// The series ends with the generation the run is at, evaluated: set before the series is
+// saved or drawn, as only the generations it keeps have their rows made as they run.
+void closeseries(evolverun& run);
+// What the population file keeps of the run beside its state: the series, when tracked.
+filerecord recordof(const evolverun& run);
+// The chart of run.series into options.plot; false with why.
+bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why);
+// The chart's title and size.
+plotpage plotpageof(const evolveoptions& options, const evolverun& run);
+// What the OBJ file's first comment says of the run.
+objheader objheaderof(const evolverun& run);
 
 // What the summary file says of the run.
 runsummary summaryof(const evolveoptions& options, const evolverun& run);

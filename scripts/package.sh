@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian packages into build-package/: formwright (both programs, without MPI)
-# and formwright-islands (formwright-evolve-mpi on Open MPI). Installs what is missing,
-# copies the tree with packaging/debian/ as its debian/ folder and runs dpkg-buildpackage.
+# Builds the Debian packages into build-package/: formwright (both programs, without MPI),
+# formwright-islands (formwright-evolve-mpi on Open MPI) and python3-formwright (the
+# Python module). Installs what is missing, copies the tree with packaging/debian/ as its
+# debian/ folder and runs dpkg-buildpackage.
 # The Maintainer field names whoever builds: DEBFULLNAME and DEBEMAIL, as Debian's own
-# tools read them. Prints the paths of the two .deb files.
+# tools read them. Prints the paths of the three .deb files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,4 +44,5 @@ if ! (cd "$source" && DEB_BUILD_OPTIONS=$options dpkg-buildpackage -b -us -uc >"
   echo "package.sh: dpkg-buildpackage failed; the whole log is build-package/build.log" >&2
   exit 1
 fi
-ls "$out"/formwright_"$version"_*.deb "$out"/formwright-islands_"$version"_*.deb
+ls "$out"/formwright_"$version"_*.deb "$out"/formwright-islands_"$version"_*.deb \
+  "$out"/python3-formwright_"$version"_*.deb

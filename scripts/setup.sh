@@ -32,7 +32,7 @@ win32_packages=(
 
 # The .debs are built by debhelper; their dependencies come from the binaries.
 package_packages=(
-  build-essential dpkg-dev debhelper file
+  build-essential dpkg-dev debhelper dh-python file
 )
 
 # The web page: Emscripten builds it, Chromium runs its test, driven from Node by the

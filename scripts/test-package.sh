@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds both .debs, checks them with lintian (no error, no warning), installs them with
-# apt as a user would, and checks what is installed: formwright carries no MPI library,
-# formwright-evolve --version, the man pages, the window program under a private X server
-# showing its window and exiting 0 on Escape, and formwright-islands' program on two MPI
-# ranks. Meant for a fresh machine, as root or with sudo. Prints the installed sizes.
+# Builds the three .debs, checks them with lintian (no error, no warning), installs them
+# with apt as a user would, and checks what is installed: formwright carries no MPI
+# library, formwright-evolve --version, the man pages, the window program under a private
+# X server showing its window and exiting 0 on Escape, formwright-islands' program on two
+# MPI ranks, and python3-formwright's module giving formwright-evolve's dump. Meant for a
+# fresh machine, as root or with sudo. Prints the installed sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,8 +32,9 @@ bring() {
 }
 plain=$(grep '/formwright_' <<<"$built")
 islands=$(grep '/formwright-islands_' <<<"$built")
+python=$(grep '/python3-formwright_' <<<"$built")
 echo "on a bare machine, formwright brings $(bring "$plain") besides itself;" \
-  "with formwright-islands, $(bring "$plain" "$islands")"
+  "with formwright-islands, $(bring "$plain" "$islands"); python3-formwright alone, $(bring "$python")"
 "${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 "${debs[@]}" >/dev/null
 
 cd /
@@ -68,5 +70,16 @@ if formwright-evolve --islands -g 1 2>/dev/null; then
   exit 1
 fi
 
-dpkg-query -W -f='installed size of ${Package}: ${Installed-Size} KiB\n' formwright formwright-islands
+# The Python module from the package: it imports, and a run gives formwright-evolve's dump.
+work=$(mktemp -d)
+formwright-evolve -q --seed 3 --randomize -g 25 --threads 2 --dump "$work/tool.txt"
+/usr/bin/python3 -c 'import sys, formwright
+run = formwright.Run(seed=3, randomize=True, threads=1)
+run.step(25)
+run.dump(sys.argv[1])' "$work/python.txt"
+cmp "$work/tool.txt" "$work/python.txt"
+rm -r "$work"
+
+dpkg-query -W -f='installed size of ${Package}: ${Installed-Size} KiB\n' formwright formwright-islands \
+  python3-formwright
 echo "installed packages: all checks passed"

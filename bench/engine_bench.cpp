@@ -82,7 +82,7 @@ void BM_sort(benchmark::State& state)
     steadystate(r, 1);
     static chrome saved[population];
     evalstale(r);
-    std::memcpy(saved, r.chromes, sizeof saved);
+    std::memcpy(saved, rankedrecords(r), sizeof saved);
     for (auto _ : state) {
         state.PauseTiming();
         placerecords(r, 0, population, saved);

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
             (which == 0 ? bare : which == 1 ? tool : history).push_back(seconds(start));
             if (which == 2)
                 discardwhole(logged.history);
-            const chrome* last = which == 0 ? barerun.chromes : which == 1 ? run.state.chromes : logged.state.chromes;
+            const chrome* last = rankedrecords(which == 0 ? barerun : which == 1 ? run.state : logged.state);
             std::memcpy(which == 0 ? expected : ended, last, sizeof expected);
         }
         if (std::memcmp(expected, ended, sizeof expected) != 0) {

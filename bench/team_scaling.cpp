@@ -44,7 +44,8 @@ savedstate steadystate()
     randgeneration(r);
     for (int g = 0; g < 300; ++g)
         nextgeneration(r);
-    return {{r.chromes, r.chromes + population}, r.random};
+    const chrome* records = rankedrecords(r);
+    return {{records, records + population}, r.random};
 }
 
 // Spinning threads that keep their cores from the team, as other developers' builds

@@ -15,7 +15,7 @@ const char* const dumppath = "ga.txt";
 bool writedump(const run& r, std::FILE* file)
 {
     for (int i = 0; i < population; i += 100) {
-        const chrome& c = r.chromes[i];
+        const chrome& c = rankedrecord(r, i);
         std::fprintf(file, "i: %d L: %.5f g: %d f: %.5f a: %.5f l: %.5f d: ", i, r.settings.length, c.generation,
                      c.fitness, c.anglefit, c.lengthfit);
         for (const vertex& g : c.genes)

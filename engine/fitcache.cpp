@@ -20,11 +20,16 @@ bool samekey(const fitkey& a, const fitkey& b)
 
 void evalstale(run& r)
 {
+    chrome* records = ownrecords(r);
+    int slots[population];
     chrome* pending[population];
-    evalrecordsparallel(r, pending, takestale(r, pending));
+    const int count = takestale(r, slots);
+    for (int k = 0; k < count; ++k)
+        pending[k] = &records[slots[k]];
+    evalrecordsparallel(r, pending, count);
 }
 
-int takestale(run& r, chrome** list)
+int takestale(run& r, int* slots)
 {
     fitcachestate& cache = r.fitcache;
     const fitkey now = fitkeyof(r.settings);
@@ -35,7 +40,7 @@ int takestale(run& r, chrome** list)
     int count = 0;
     for (int k = 0; k < population; ++k)
         if (!cache.fresh[k]) {
-            list[count++] = &r.chromes[k];
+            slots[count++] = k;
             cache.fresh[k] = true;
         }
     cache.pending += count;
@@ -44,7 +49,7 @@ int takestale(run& r, chrome** list)
 
 void placerecords(run& r, int first, int count, const chrome* source)
 {
-    std::memmove(&r.chromes[first], source, sizeof(chrome) * static_cast<std::size_t>(count));
+    std::memmove(&ownrecords(r)[first], source, sizeof(chrome) * static_cast<std::size_t>(count));
     for (int k = first; k < first + count; ++k)
         invalidatefit(r, k);
 }

@@ -30,9 +30,9 @@ struct run;
 // The values left behind are exactly those evalgeneration would give.
 void evalstale(run& r);
 
-// Puts the records evalstale would evaluate into list, in slot order, and counts them
-// fresh from now on: the caller evaluates them before anyone reads their fit values.
-int takestale(run& r, chrome** list);
+// Puts the slots of the records evalstale would evaluate into slots, in order, and counts
+// them fresh from now on: the caller evaluates them before anyone reads their fit values.
+int takestale(run& r, int* slots);
 
 // The one way to write records into a run from outside the engine: copies count records
 // from source into slots first .. first + count - 1 and marks them for evaluation.

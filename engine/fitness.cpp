@@ -14,8 +14,9 @@ void evalchrome(chrome& individual, const settingvalues& s)
 
 void evalgeneration(run& r)
 {
+    chrome* records = ownrecords(r);
     chrome* all[population];
     for (int k = 0; k < population; ++k)
-        all[k] = &r.chromes[k];
+        all[k] = &records[k];
     evalrecordsparallel(r, all, population);
 }

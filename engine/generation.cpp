@@ -11,7 +11,7 @@
 
 static void recordhistory(run& r)
 {
-    const chrome& ranked = r.chromes[250];
+    const chrome& ranked = rankedrecord(r, 250);
     r.graph[r.gindex][0] = ranked.fitness;
     r.graph[r.gindex][1] = ranked.anglefit;
     r.graph[r.gindex][2] = ranked.lengthfit;
@@ -39,6 +39,7 @@ void nextgeneration(run& r)
 // is drawn first, then each child bred in order, so the draws are those of one pass.
 void crossgeneration(run& r)
 {
+    ownrecords(r);
     childplan plan[hpopulation];
     drawplan(plan, r.settings);
     const std::uint32_t end = randomstate();
@@ -78,6 +79,7 @@ static void permutechromes(chrome* chromes, const int* from)
 
 void sortpopulation(run& r)
 {
+    ownrecords(r);
     double key[population];
     int order[population], scratch[population];
     for (int k = 0; k < population; ++k)
@@ -89,6 +91,7 @@ void sortpopulation(run& r)
 
 void resetengine(run& r)
 {
+    r.pool.reset();
     std::memset(r.chromes, 0, sizeof(chrome) * population);
     r.fitcache = fitcachestate{};
     r.iterations = 0;

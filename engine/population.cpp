@@ -21,8 +21,9 @@ void randchrome(chrome& individual)
 void randgeneration(run& r)
 {
     seedrandom(r.random);
-    for (chrome& c : allchromes(r))
-        randchrome(c);
+    chrome* records = ownrecords(r);
+    for (int k = 0; k < population; ++k)
+        randchrome(records[k]);
     r.random = randomstate();
     invalidatefits(r);
 }

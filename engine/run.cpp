@@ -1,16 +1,18 @@
-// A run's storage: two populations side by side, the records in one of them.
+// A run's storage, and its records read and written wherever they live.
 #include "engine/run.h"
 
 #include <cstring>
 
-run::run() : storage(2 * population)
+#include "engine/pool.h"
+
+run::run() : storage(population)
 {
     std::memset(storage.data(), 0, sizeof(chrome) * storage.size());
     chromes = storage.data();
 }
 
-// A copy holds its own records in the same half as the original; the team cycle's working
-// space is not state and is made again when needed.
+// A copy holds its own records, in rank order in its storage; the pool and the team
+// cycle's working space are not state and are made again when needed.
 run::run(const run& other)
     : settings(other.settings),
       iterations(other.iterations),
@@ -18,10 +20,12 @@ run::run(const run& other)
       random(other.random),
       fitcache(other.fitcache),
       crew(other.crew),
-      storage(other.storage)
+      storage(population)
 {
     std::memcpy(graph, other.graph, sizeof graph);
-    chromes = storage.data() + (other.chromes - other.storage.data());
+    chromes = storage.data();
+    for (int k = 0; k < population; ++k)
+        std::memcpy(&chromes[k], &rankedrecord(other, k), sizeof(chrome));
 }
 
 run& run::operator=(const run& other)
@@ -33,12 +37,33 @@ run& run::operator=(const run& other)
     return *this;
 }
 
-chrome* sparepopulation(run& r)
+void recordpoolfree::operator()(recordpool* p) const
 {
-    return r.chromes == r.storage.data() ? r.storage.data() + population : r.storage.data();
+    delete p;
 }
 
-void swappopulation(run& r)
+const chrome& rankedrecord(const run& r, int rank)
 {
-    r.chromes = sparepopulation(r);
+    if (!r.pool)
+        return r.chromes[rank];
+    recordpool& p = *r.pool;
+    return poolrecord(p, p.at[rank]);
+}
+
+const chrome* rankedrecords(run& r)
+{
+    if (r.pool && !r.pool->exported) {
+        recordpool& p = *r.pool;
+        for (int k = 0; k < population; ++k)
+            std::memcpy(&r.chromes[k], &poolrecord(p, p.at[k]), sizeof(chrome));
+        p.exported = true;
+    }
+    return r.chromes;
+}
+
+chrome* ownrecords(run& r)
+{
+    rankedrecords(r);
+    r.pool.reset();
+    return r.chromes;
 }

@@ -18,6 +18,10 @@ struct teamscratch;
 struct teamscratchfree {
     void operator()(teamscratch* s) const;
 };
+struct recordpool;
+struct recordpoolfree {
+    void operator()(recordpool* p) const;
+};
 
 struct run {
     run();
@@ -28,8 +32,9 @@ struct run {
     ~run() = default;
 
     settingvalues settings = startvalues;
-    // The population: one of the two halves of storage. A threaded generation builds the
-    // next population in the other half and then swaps them, so that no record is copied back.
+    // The population in rank order, in storage. Once a team has bred the run its records
+    // live in pool instead: read them with rankedrecord or rankedrecords and write them
+    // through ownrecords or placerecords, which give the pool up.
     chrome* chromes = nullptr;
     int iterations = 0;
     // Entry k: the fitness, anglefit and lengthfit one generation recorded, in that order.
@@ -42,19 +47,36 @@ struct run {
     team* crew = &defaultteam();  // the team it breeds and evaluates on
 
     std::vector<chrome> storage;
+    std::unique_ptr<recordpool, recordpoolfree> pool;       // where a team keeps the records
     std::unique_ptr<teamscratch, teamscratchfree> scratch;  // the team cycle's working space
 };
 
-// The records of a run, for range loops.
+// The record at a rank (0 the fittest after the last sort), wherever the run keeps it.
+const chrome& rankedrecord(const run& r, int rank);
+// Every record, in rank order, at r.chromes: copied there from the pool when they live in
+// one. For readers that want them side by side; good until the next generation.
+const chrome* rankedrecords(run& r);
+// The records at r.chromes, in rank order, for a writer: a pool is given up first.
+chrome* ownrecords(run& r);
+
+// The records of a run in rank order, for range loops.
 struct chromerange {
-    chrome* first;
-    chrome* begin() const { return first; }
-    chrome* end() const { return first + population; }
+    struct iterator {
+        const run* r;
+        int rank;
+        const chrome& operator*() const { return rankedrecord(*r, rank); }
+        iterator& operator++()
+        {
+            ++rank;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return rank != other.rank; }
+    };
+    const run* r;
+    iterator begin() const { return {r, 0}; }
+    iterator end() const { return {r, population}; }
 };
 inline chromerange allchromes(const run& r)
 {
-    return {r.chromes};
+    return {&r};
 }
-
-chrome* sparepopulation(run& r);
-void swappopulation(run& r);

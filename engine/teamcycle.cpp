@@ -1,18 +1,20 @@
-// The children are cut into as many groups of whole lane batches as the team has
-// members, and the survivors into as many groups; each chunk of work is one group, taken
-// by whichever member is free. A rank does not depend on the groups, so neither does
-// any result.
-// The phases, each starting when the one before is done:
-//   1. evaluate the stale records, a lane batch a chunk; one chunk draws the breeding plan;
-//   2. per group: read the keys, check the survivors are in order and no key is NaN,
-//      sort the group's children into a run; if a key is NaN or the survivors are out
-//      of order, the group that finishes last sorts the plain way;
-//   3. per group: place each record at its rank, found by counting the fitter records in
-//      the sorted survivors and in every run, in the spare population: a survivor whole,
-//      a record placed among the children only its header;
-//   4. per group: breed the children into the spare population, those that read no
-//      other new child first; a child whose partner is an earlier new child waits for it.
-//      The spare population then becomes the population.
+// The records stay where they are bred, so that most of a record's traffic stays in the
+// cache of the member that wrote it. Group g breeds children 500 + 500g/G onwards into the
+// same count of free storages, taken in storage order, so each group breeds into its own
+// stretch of the pool and does an even share of the work; it evaluates each lane batch of
+// children as soon as it is bred, aside, for the next generation to take. A rank does not
+// depend on the groups, so neither does any result.
+// The phases, each starting when the one before is done, each group's chunk first taken
+// by the member of its number:
+//   1. per group: take the fit values computed ahead for its children, or evaluate its
+//      stale records, and read its keys; one more chunk draws the breeding plan;
+//   2. per group: check the survivors are in order and no key is NaN, sort the group's
+//      children into a run; if a key is NaN or the survivors are out of order, the group
+//      that finishes last sorts the plain way;
+//   3. per group: find the storage at each rank, counting the fitter records in the sorted
+//      survivors and in every run; the storages of ranks 500 to 999 are free next time;
+//   4. per group: breed its children, those that read no other new child first; a child
+//      whose partner is an earlier new child waits for it.
 #include "engine/teamcycle.h"
 
 #include <algorithm>
@@ -23,10 +25,11 @@
 
 #include "engine/fitness.h"
 #include "engine/lanes.h"
-#include "engine/operators.h"
 #include "engine/plan.h"
+#include "engine/pool.h"
 #include "engine/random.h"
 #include "engine/ranking.h"
+#include "engine/score.h"
 #include "runtime/team.h"
 #include "geometry/settings.h"
 
@@ -34,18 +37,20 @@ struct range {
     int first, end;
 };
 
-constexpr int mostgroups = 16;
+// One chunk beside the groups' own draws the plan.
+constexpr int mostgroups = ownedchunks - 1;
 
 // Everything one team generation works with, handed to every chunk.
 struct teamscratch {
     const settingvalues* settings;
     team* crew;
+    recordpool* pool;
     int groups;
     facetable faces;
     fitkey fit;
-    chrome* stale[population];
-    int stalecount;
-    childplan plan[population];
+    bool takeahead;  // the children's fit values are those computed as they were bred
+    bool stale[population];
+    childplan plan[hpopulation];
     std::uint32_t planstart, planend;  // the run's random state before and after the plan
     double sortkey[population];
     int runs[population];       // per group of children, its slots sorted by key
@@ -53,12 +58,9 @@ struct teamscratch {
     int order[population], scratch[population];
     std::atomic<bool> plainsort;
     std::atomic<int> sortedgroups;
-    chrome* chromes;       // the population as it stands
-    chrome* next;          // the spare population, where this generation is built
-    int from[population];  // the slot of chromes whose record is sorted to each rank
+    int from[population];  // the slot whose record is sorted to each rank
     std::atomic<unsigned> bred[population];
     unsigned stamp;
-    range childranges[mostgroups];
 };
 
 void teamscratchfree::operator()(teamscratch* s) const
@@ -70,14 +72,7 @@ namespace {
 
 range childgroup(const teamscratch& w, int g)
 {
-    return w.childranges[g];
-}
-
-range splitchildren(int groups, int g)
-{
-    const int batches = (hpopulation + lanes - 1) / lanes;
-    const int first = batches * g / groups * lanes, end = batches * (g + 1) / groups * lanes;
-    return {hpopulation + std::min(first, hpopulation), hpopulation + std::min(end, hpopulation)};
+    return {hpopulation + hpopulation * g / w.groups, hpopulation + hpopulation * (g + 1) / w.groups};
 }
 
 range survivorgroup(const teamscratch& w, int g)
@@ -85,33 +80,63 @@ range survivorgroup(const teamscratch& w, int g)
     return {hpopulation * g / w.groups, hpopulation * (g + 1) / w.groups};
 }
 
-// Chunk 0 draws the plan while the others evaluate, on whichever thread takes it.
+void drawtheplan(teamscratch& w)
+{
+    seedrandom(w.planstart);
+    drawplan(w.plan, *w.settings);
+    w.planend = randomstate();
+}
+
+// A batch of records to evaluate, evaluated whenever it fills.
+struct lanebatch {
+    chrome* records[lanes];
+    int slots[lanes];
+    int count = 0;
+};
+
+void evaluatestale(teamscratch& w, lanebatch& b)
+{
+    evalrecords(w.faces, w.fit, b.records, b.count);
+    b.count = 0;
+}
+
 void evaluate(void* work, int chunk) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
-    if (chunk == 0) {
-        seedrandom(w.planstart);
-        drawplan(w.plan, *w.settings);
-        w.planend = randomstate();
+    if (chunk == w.groups) {
+        drawtheplan(w);
         return;
     }
-    const int first = (chunk - 1) * lanes;
-    evalrecords(w.faces, w.fit, w.stale + first, std::min(lanes, w.stalecount - first));
+    recordpool& p = *w.pool;
+    lanebatch batch;
+    for (const range r : {survivorgroup(w, chunk), childgroup(w, chunk)})
+        for (int k = r.first; k < r.end; ++k) {
+            if (!w.stale[k])
+                continue;
+            chrome& c = poolrecord(p, p.at[k]);
+            if (w.takeahead && k >= hpopulation) {
+                storefit(c, p.ahead[k].anglefit, p.ahead[k].lengthfit, w.fit);
+                continue;
+            }
+            batch.records[batch.count++] = &c;
+            if (batch.count == lanes)
+                evaluatestale(w, batch);
+        }
+    evaluatestale(w, batch);
+    for (const range r : {survivorgroup(w, chunk), childgroup(w, chunk)})
+        for (int k = r.first; k < r.end; ++k)
+            w.sortkey[k] = poolrecord(p, p.at[k]).fitness;
 }
 
 void sortgroup(void* work, int g) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
     const range survivors = survivorgroup(w, g), children = childgroup(w, g);
-    const chrome* chromes = w.chromes;
-    double* key = w.sortkey;
+    const double* key = w.sortkey;
     bool plain = false;
-    for (int k = survivors.first; k < survivors.end; ++k) {
-        key[k] = chromes[k].fitness;
-        plain = plain || std::isnan(key[k]) || (k + 1 < hpopulation && chromes[k + 1].fitness > key[k]);
-    }
+    for (int k = survivors.first; k < survivors.end; ++k)
+        plain = plain || std::isnan(key[k]) || (k + 1 < hpopulation && key[k + 1] > key[k]);
     for (int k = children.first; k < children.end; ++k) {
-        key[k] = chromes[k].fitness;
         plain = plain || std::isnan(key[k]);
         w.runs[k] = k;
     }
@@ -122,7 +147,7 @@ void sortgroup(void* work, int g) noexcept
         w.plainsort.store(true);
     // The last group sorted falls back to the plain sort if any group asked for it.
     if (w.sortedgroups.fetch_add(1) + 1 == w.groups && w.plainsort.load())
-        rankorder(key, population, w.order, w.scratch);
+        rankorder(w.sortkey, population, w.order, w.scratch);
 }
 
 // A count of the keys of one sorted run that are above x, or at least x, for x taken in
@@ -157,12 +182,15 @@ int countto(runcount& c, double x)
     return static_cast<int>(c.at - c.first);
 }
 
-// A survivor is copied whole; a record sorted among the children leaves only its header,
-// which its slot's child starts from, and stays where it is for the genes a child reads.
+// The record stays where it is; only its storage's number moves to its rank, and the
+// storage of a record sorted among the children is free in the next generation.
 void placeat(teamscratch& w, int rank, int slot)
 {
+    recordpool& p = *w.pool;
     w.from[rank] = slot;
-    std::memcpy(&w.next[rank], &w.chromes[slot], rank < hpopulation ? sizeof(chrome) : offsetof(chrome, genes));
+    p.sorted[rank] = p.at[slot];
+    if (rank >= hpopulation)
+        p.freein[p.at[slot]] = p.generation + 1;
 }
 
 // Equal keys keep slot order: survivors come before children, and children of lower
@@ -216,46 +244,98 @@ void place(void* work, int g) noexcept
 }
 
 // A partner between the children's first slot and the child's own has been bred this
-// generation; any other is read as sorted: a survivor from the new population, a record
-// sorted among the children from where it was.
+// generation; any other is read as sorted, from where it is.
 bool readsnewchild(const teamscratch& w, int slot)
 {
     const childplan& p = w.plan[slot - hpopulation];
     return p.kind == breedkind::crossover && p.partner >= hpopulation && p.partner < slot;
 }
 
-chrome& sortedrecord(teamscratch& w, int rank)
+// Lines of a storage, to fetch a child's storage for writing before its turn.
+constexpr int storagelines = sizeof(poolstorage) / 64;
+
+void prefetchstorage(recordpool& p, int storage)
 {
-    return rank < hpopulation ? w.next[rank] : w.chromes[w.from[rank]];
+#if defined(__GNUC__)
+    const char* first = reinterpret_cast<const char*>(&p.storages[static_cast<std::size_t>(storage)]);
+    for (int l = 0; l < storagelines; ++l)
+        __builtin_prefetch(first + 64 * l, 1);
+#else
+    (void)p;
+    (void)storage;
+#endif
 }
 
-// The child starts as the record sorted into its slot: its header, placed already, and
-// its genes when the depth mutation keeps some of them.
-void breed(teamscratch& w, int slot)
+// The child starts as the record sorted into its slot: its header, and its genes when the
+// depth mutation keeps some of them.
+void breed(teamscratch& w, int slot, int storage)
 {
-    const childplan& p = w.plan[slot - hpopulation];
-    chrome& child = w.next[slot];
-    if (p.kind == breedkind::depth)
-        std::memcpy(child.genes, sortedrecord(w, slot).genes, sizeof child.genes);
-    chrome& second = p.kind != breedkind::crossover ? child
-                     : readsnewchild(w, slot)       ? w.next[p.partner]
-                                                    : sortedrecord(w, p.partner);
-    breedchild(p, w.next[slot - hpopulation], second, child, *w.settings);
+    recordpool& p = *w.pool;
+    const childplan& plan = w.plan[slot - hpopulation];
+    chrome& child = poolrecord(p, storage);
+    std::memcpy(&child, &poolrecord(p, p.sorted[slot]),
+                plan.kind == breedkind::depth ? sizeof(chrome) : offsetof(chrome, genes));
+    chrome& second = plan.kind != breedkind::crossover ? child
+                     : readsnewchild(w, slot)          ? poolrecord(p, p.at[plan.partner])
+                                                       : poolrecord(p, p.sorted[plan.partner]);
+    breedchild(plan, poolrecord(p, p.sorted[slot - hpopulation]), second, child, *w.settings);
+    p.at[slot] = storage;
     publishvalue(*w.crew, w.bred[slot], w.stamp);
+}
+
+// The children of a batch evaluated at once, their values kept aside.
+void evaluateahead(teamscratch& w, lanebatch& b)
+{
+    if (b.count == 0)
+        return;
+    fitvalues v[lanes];
+    evalbatch(w.faces, w.fit.length, b.records, b.count, v);
+    for (int l = 0; l < b.count; ++l)
+        w.pool->ahead[b.slots[l]] = v[l];
+    b.count = 0;
+}
+
+void breedinto(teamscratch& w, lanebatch& b, int slot, int storage)
+{
+    breed(w, slot, storage);
+    b.records[b.count] = &poolrecord(*w.pool, storage);
+    b.slots[b.count++] = slot;
+    if (b.count == lanes)
+        evaluateahead(w, b);
 }
 
 void breedgroup(void* work, int g) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
-    const range children = childgroup(w, g);
-    for (int slot = children.first; slot < children.end; ++slot)
-        if (!readsnewchild(w, slot))
-            breed(w, slot);
-    for (int slot = children.first; slot < children.end; ++slot)
+    recordpool& p = *w.pool;
+    const range survivors = survivorgroup(w, g), children = childgroup(w, g);
+    for (int k = survivors.first; k < survivors.end; ++k)
+        p.at[k] = p.sorted[k];
+    // The group's free storages: those numbered first to end among the free ones.
+    const int first = children.first - hpopulation, end = children.end - hpopulation;
+    int mine[hpopulation];
+    for (int s = 0, seen = 0; s < poolsize && seen < end; ++s)
+        if (p.freein[s] == p.generation) {
+            if (seen >= first)
+                mine[seen - first] = s;
+            ++seen;
+        }
+    const int count = end - first;
+    lanebatch batch;
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 < count)
+            prefetchstorage(p, mine[i + 2]);
+        if (!readsnewchild(w, children.first + i))
+            breedinto(w, batch, children.first + i, mine[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int slot = children.first + i;
         if (readsnewchild(w, slot)) {
             awaitvalue(*w.crew, w.bred[w.plan[slot - hpopulation].partner], w.stamp);
-            breed(w, slot);
+            breedinto(w, batch, slot, mine[i]);
         }
+    }
+    evaluateahead(w, batch);
 }
 
 teamscratch& scratchof(run& r)
@@ -270,32 +350,38 @@ teamscratch& scratchof(run& r)
 void teamgeneration(run& r)
 {
     teamscratch& w = scratchof(r);
+    recordpool& p = r.pool ? *r.pool : makepool(r);
     w.settings = &r.settings;
     w.crew = r.crew;
-    w.stalecount = takestale(r, w.stale);
+    w.pool = &p;
+    int slots[population];
+    const int stalecount = takestale(r, slots);
+    std::memset(w.stale, 0, sizeof w.stale);
+    for (int k = 0; k < stalecount; ++k)
+        w.stale[slots[k]] = true;
     w.fit = fitkeyof(r.settings);
-    w.chromes = r.chromes;
-    w.next = sparepopulation(r);
+    w.takeahead = p.hasahead && samekey(p.aheadkey, w.fit);
     preparefaces(w.faces);
     w.plainsort.store(false);
     w.sortedgroups.store(0);
     w.stamp = w.stamp + 1 == 0 ? 1 : w.stamp + 1;
     w.planstart = r.random;
     w.groups = std::min(teamsize(*r.crew), mostgroups);
-    for (int g = 0; g < w.groups; ++g)
-        w.childranges[g] = splitchildren(w.groups, g);
     const teamphase phases[] = {
-        {1 + (w.stalecount + lanes - 1) / lanes, evaluate, &w},
-        {w.groups, sortgroup, &w},
-        {w.groups, place, &w},
-        {w.groups, breedgroup, &w},
+        {w.groups + 1, evaluate, &w, true},
+        {w.groups, sortgroup, &w, true},
+        {w.groups, place, &w, true},
+        {w.groups, breedgroup, &w, true},
     };
     runphases(*r.crew, phases, 4);
-    swappopulation(r);
     r.random = w.planend;
     // The cache's one rule for a sort, as the plain cycle's: the marks move with the
-    // records; then each child bred is stale.
+    // records; then each child bred is stale, its fit values aside.
     permutefits(r, w.from);
     for (int j = hpopulation; j < population; ++j)
         invalidatefit(r, j);
+    p.aheadkey = w.fit;
+    p.hasahead = true;
+    p.generation += 1;
+    p.exported = false;
 }

@@ -1,5 +1,6 @@
 // One generation on the whole team of threads, leaving exactly what the plain cycle
-// (evalstale, sortpopulation, crossgeneration) leaves, random state included.
+// (evalstale, sortpopulation, crossgeneration) leaves, random state included, with the
+// records in the run's pool: each stays in the storage it was bred into until it dies.
 #pragma once
 
 #include "engine/run.h"

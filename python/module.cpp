@@ -224,7 +224,7 @@ std::string describe(const pyrun& p)
     const ::run& r = p.run.state;
     char text[160];
     std::snprintf(text, sizeof text, "<formwright.Run seed=%u iterations=%d best fitness %.6f>", p.run.seed,
-                  r.iterations, r.chromes[0].fitness);
+                  r.iterations, rankedrecord(r, 0).fitness);
     return text;
 }
 
@@ -329,25 +329,24 @@ PYBIND11_MODULE(_formwright, m)
             "Threads of the run's team, 1 to 1000, or \"auto\"; no result depends on it.");
 
     run.def_property_readonly(
-        "records", [](py::object self) { return recordsview(ready(self.cast<const pyrun&>()), self); }, recordsdoc);
+        "records", [](py::object self) { return recordsview(ready(self.cast<pyrun&>()), self); }, recordsdoc);
     run.def_property_readonly(
-        "fitness", [](py::object self) { return fitview(ready(self.cast<const pyrun&>()), self, &chrome::fitness); },
+        "fitness", [](py::object self) { return fitview(ready(self.cast<pyrun&>()), self, &chrome::fitness); },
         "Every record's fitness in rank order: a read-only view of 1000 float64, no copy (see records).");
     run.def_property_readonly(
-        "anglefit", [](py::object self) { return fitview(ready(self.cast<const pyrun&>()), self, &chrome::anglefit); },
+        "anglefit", [](py::object self) { return fitview(ready(self.cast<pyrun&>()), self, &chrome::anglefit); },
         "Every record's angle fit in rank order: a read-only view of 1000 float64, no copy (see records).");
     run.def_property_readonly(
-        "lengthfit",
-        [](py::object self) { return fitview(ready(self.cast<const pyrun&>()), self, &chrome::lengthfit); },
+        "lengthfit", [](py::object self) { return fitview(ready(self.cast<pyrun&>()), self, &chrome::lengthfit); },
         "Every record's length fit in rank order: a read-only view of 1000 float64, no copy (see records).");
     run.def_property_readonly(
-        "genes", [](py::object self) { return genesview(ready(self.cast<const pyrun&>()), self); },
+        "genes", [](py::object self) { return genesview(ready(self.cast<pyrun&>()), self); },
         "Every record's offsets in rank order: a read-only view of 1000 x 58 x 3 float64, no copy (see records). "
         "Record k's vertex i is formwright.vertices[i] + genes[k, i].");
     run.def_property_readonly(
         "best",
         [](py::object self) {
-            const py::array records = recordsview(ready(self.cast<const pyrun&>()), self);
+            const py::array records = recordsview(ready(self.cast<pyrun&>()), self);
             const py::object ranked = records.attr("view")(py::module_::import("numpy").attr("recarray"));
             return py::object(ranked[py::int_(0)]);
         },

@@ -70,24 +70,24 @@ py::dtype historytype()
 
 }  // namespace
 
-py::array recordsview(const pyrun& p, py::handle owner)
+py::array recordsview(pyrun& p, py::handle owner)
 {
     const py::ssize_t stride = sizeof(chrome);
-    return readonly(py::array(recordtype(), {py::ssize_t(population)}, {stride}, p.run.state.chromes, owner));
+    return readonly(py::array(recordtype(), {py::ssize_t(population)}, {stride}, rankedrecords(p.run.state), owner));
 }
 
-py::array fitview(const pyrun& p, py::handle owner, double chrome::*field)
+py::array fitview(pyrun& p, py::handle owner, double chrome::*field)
 {
-    const chrome* first = p.run.state.chromes;
+    const chrome* first = rankedrecords(p.run.state);
     const py::ssize_t stride = sizeof(chrome);
     return readonly(py::array_t<double>({py::ssize_t(population)}, {stride}, &(first->*field), owner));
 }
 
-py::array genesview(const pyrun& p, py::handle owner)
+py::array genesview(pyrun& p, py::handle owner)
 {
     const py::ssize_t strides[] = {sizeof(chrome), sizeof(vertex), sizeof(double)};
     return readonly(py::array_t<double>({py::ssize_t(population), py::ssize_t(vertex_count), py::ssize_t(3)},
-                                        {strides[0], strides[1], strides[2]}, &p.run.state.chromes[0].genes[0].x,
+                                        {strides[0], strides[1], strides[2]}, &rankedrecords(p.run.state)[0].genes[0].x,
                                         owner));
 }
 

@@ -9,11 +9,11 @@
 
 // The 1000 records in rank order as one structured array (generation, anglefit,
 // lengthfit, fitness, genes); owner keeps the storage alive while a view lives.
-pybind11::array recordsview(const pyrun& p, pybind11::handle owner);
+pybind11::array recordsview(pyrun& p, pybind11::handle owner);
 // One field of every record: fitness, anglefit or lengthfit.
-pybind11::array fitview(const pyrun& p, pybind11::handle owner, double chrome::*field);
+pybind11::array fitview(pyrun& p, pybind11::handle owner, double chrome::*field);
 // Every record's genes, 1000 x 58 x 3.
-pybind11::array genesview(const pyrun& p, pybind11::handle owner);
+pybind11::array genesview(pyrun& p, pybind11::handle owner);
 
 // The history's rows as a structured array with the history file's columns (a copy:
 // the series is small and changes as the run goes on).

@@ -2,6 +2,7 @@
 // the next, so the team meets only where one phase needs the one before it.
 #include "runtime/team.h"
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -29,36 +30,88 @@ std::uint64_t makeword(unsigned epoch, int phase, int chunks)
            (static_cast<std::uint64_t>(chunks) << 16);
 }
 
+std::int64_t nanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool isowned(const teamphase& p)
+{
+    return p.owned && p.chunks <= ownedchunks;
+}
+
 // The phase after the one just finished, with its chunk count; past the last, the run's end.
-std::uint64_t nextphase(const team& crew, unsigned epoch, int phase)
+// The word's low 16 bits count the chunks taken, or in an owned phase mark each one taken.
+std::uint64_t nextphase(team& crew, unsigned epoch, int phase)
 {
     const teamphase* phases = crew.phases.load();
     const int count = crew.phasecount.load();
     int next = phase + 1;
     while (next < count && phases[next].chunks == 0)
         ++next;
+    if (crew.probe) {
+        const std::int64_t now = nanoseconds();
+        if (phase >= 0 && phase < probedphases)
+            crew.probe->open[phase].fetch_add(now - crew.opened);
+        crew.opened = now;
+    }
     return makeword(epoch, next, next < count ? phases[next].chunks : 0);
 }
 
-// Claims and runs chunks of the run of this epoch until it is over.
-void takepart(team& crew, unsigned epoch)
+// The chunk this member takes next in w's phase, or -1 when every one is taken: the next in
+// turn, or in an owned phase the first free one from the member's own onwards.
+int freechunk(const teamphase& p, std::uint64_t w, int self)
+{
+    const int chunks = chunksof(w), taken = nextof(w);
+    if (!isowned(p))
+        return taken < chunks ? taken : -1;
+    for (int k = 0; k < chunks; ++k) {
+        const int c = (self + k) % chunks;
+        if (!(taken & (1 << c)))
+            return c;
+    }
+    return -1;
+}
+
+std::uint64_t withtaken(const teamphase& p, std::uint64_t w, int chunk)
+{
+    return isowned(p) ? w | (std::uint64_t{1} << chunk) : w + 1;
+}
+
+void runchunk(team& crew, const teamphase& p, int phase, int chunk)
+{
+    if (!crew.probe) {
+        p.run(p.work, chunk);
+        return;
+    }
+    const std::int64_t start = nanoseconds();
+    p.run(p.work, chunk);
+    if (phase < probedphases)
+        crew.probe->chunks[phase].fetch_add(nanoseconds() - start);
+}
+
+// Claims and runs chunks of the run of this epoch until it is over; self is the member's
+// place in the team, 0 for the caller.
+void takepart(team& crew, unsigned epoch, int self)
 {
     std::uint64_t w = crew.word.load();
     for (;;) {
         if (epochof(w) != epoch || phaseof(w) >= crew.phasecount.load())
             return;
-        if (nextof(w) >= chunksof(w)) {
+        const int phase = phaseof(w), chunks = chunksof(w);
+        const teamphase& p = crew.phases.load()[phase];
+        const int chunk = freechunk(p, w, self);
+        if (chunk < 0) {
             await(crew.room, [&] { return crew.stop.load() || crew.word.load() != w; });
             if (crew.stop.load())
                 return;
             w = crew.word.load();
             continue;
         }
-        if (!crew.word.compare_exchange_weak(w, w + 1))
+        if (!crew.word.compare_exchange_weak(w, withtaken(p, w, chunk)))
             continue;
-        const int phase = phaseof(w), chunks = chunksof(w);
-        const teamphase& p = crew.phases.load()[phase];
-        p.run(p.work, nextof(w));
+        runchunk(crew, p, phase, chunk);
         if (crew.done.fetch_add(1) + 1 == chunks) {
             crew.done.store(0);
             crew.word.store(nextphase(crew, epoch, phase));
@@ -68,7 +121,7 @@ void takepart(team& crew, unsigned epoch)
     }
 }
 
-void member(team& crew)
+void member(team& crew, int self)
 {
     unsigned seen = 0;
     for (;;) {
@@ -76,7 +129,7 @@ void member(team& crew)
         if (crew.stop.load())
             return;
         seen = epochof(crew.word.load());
-        takepart(crew, seen);
+        takepart(crew, seen, self);
     }
 }
 
@@ -106,10 +159,16 @@ team& defaultteam()
 
 void runphases(team& crew, const teamphase* phases, int count)
 {
+    if (crew.probe)
+        crew.probe->runs += 1;
     if (crew.threads.empty() || crew.alone) {
-        for (int p = 0; p < count; ++p)
+        for (int p = 0; p < count; ++p) {
+            const std::int64_t start = crew.probe ? nanoseconds() : 0;
             for (int c = 0; c < phases[p].chunks; ++c)
-                phases[p].run(phases[p].work, c);
+                runchunk(crew, phases[p], p, c);
+            if (crew.probe && p < probedphases)
+                crew.probe->open[p].fetch_add(nanoseconds() - start);
+        }
         return;
     }
     // The previous run is over, so no member reads phases or phasecount now.
@@ -119,7 +178,7 @@ void runphases(team& crew, const teamphase* phases, int count)
     crew.done.store(0);
     crew.word.store(nextphase(crew, epoch, -1));
     wakesleepers(crew.room);
-    takepart(crew, epoch);
+    takepart(crew, epoch, 0);
     await(crew.room, [&] { return phaseof(crew.word.load()) >= count; });
 }
 
@@ -142,7 +201,7 @@ void resizeteam(team& crew, int count)
     const int members = count < 1 ? 1 : count > cpus ? cpus : count;
     try {
         for (int i = 1; i < members; ++i)
-            crew.threads.emplace_back(member, std::ref(crew));
+            crew.threads.emplace_back(member, std::ref(crew), i);
     } catch (...) {
         stopall(crew);
         throw;

@@ -15,10 +15,23 @@
 
 // One phase: chunks calls of run(work, chunk), chunk 0 .. chunks - 1, in any order and on
 // any member. A chunk may wait for an earlier chunk of its phase (awaitvalue), never a later one.
+// In an owned phase member m takes chunk m first, so that work which stays with one member
+// from phase to phase finds its data in that member's cache; a member done with its own
+// takes the next chunks not yet taken, so a member not scheduled still holds nobody up.
 struct teamphase {
-    int chunks;  // 0 to 65535
+    int chunks;  // 0 to 65535; at most ownedchunks in an owned phase
     void (*run)(void* work, int chunk) noexcept;
     void* work;
+    bool owned = false;
+};
+constexpr int ownedchunks = 16;
+
+// Times of each phase, for a benchmark: summed over the runs while a team's probe is set.
+constexpr int probedphases = 8;
+struct teamprobe {
+    std::atomic<std::int64_t> open[probedphases] = {};    // ns from a phase's opening to its last chunk's end
+    std::atomic<std::int64_t> chunks[probedphases] = {};  // ns in its chunks, summed over the members
+    std::int64_t runs = 0;
 };
 
 struct team {
@@ -40,6 +53,9 @@ struct team {
     // While set, the caller runs every phase alone and the members stand by: an automatic
     // team times itself so against one thread. Only the caller reads or writes it.
     bool alone = false;
+    // Set by a benchmark to time the phases; only the caller sets or clears it, between runs.
+    teamprobe* probe = nullptr;
+    std::int64_t opened = 0;  // while probing: when the open phase opened, in ns
 
     // For a team sized automatically: the reading of the processors last taken, and its trial.
     bool automatic = false;

@@ -86,7 +86,7 @@ double diversity(const run& r)
 recorded record(const run& r)
 {
     const double* entry = r.graph[(r.gindex + glength - 1) % glength];
-    double sum = 0.0, squares = 0.0, lowest = r.chromes[0].fitness;
+    double sum = 0.0, squares = 0.0, lowest = rankedrecord(r, 0).fitness;
     for (const chrome& c : allchromes(r))
         sum += c.fitness;
     const double mean = sum / population;
@@ -95,7 +95,7 @@ recorded record(const run& r)
         lowest = c.fitness < lowest ? c.fitness : lowest;
     }
     return {{entry[0], entry[1], entry[2]},
-            {r.chromes[0].fitness, r.chromes[0].anglefit, r.chromes[0].lengthfit},
+            {rankedrecord(r, 0).fitness, rankedrecord(r, 0).anglefit, rankedrecord(r, 0).lengthfit},
             {mean, std::sqrt(squares / population), lowest},
             diversity(r)};
 }
@@ -322,7 +322,7 @@ void expectobj(const fs::path& dir, bool objall, run& r)
     ASSERT_EQ(best.vertices.size(), static_cast<std::size_t>(vertex_count));
     vertex moved[vertex_count];
     for (int k = 0; k < vertex_count; ++k) {
-        vertex_translate(vertices[k], r.chromes[0].genes[k], moved[k]);
+        vertex_translate(vertices[k], rankedrecord(r, 0).genes[k], moved[k]);
         expectsame(best.vertices[k], moved[k], "best vertex " + std::to_string(k));
     }
     vertex bestnormals[index_count];

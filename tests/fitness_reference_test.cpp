@@ -45,7 +45,7 @@ void fillvaried(run& r)
     seedrandom(r.random = 8);
     randgeneration(r);
     for (int k = 0; k < population; ++k) {
-        chrome& c = r.chromes[k];
+        chrome& c = ownrecords(r)[k];
         const double scale = k % 4 == 0 ? 1.0 : k % 4 == 1 ? 0.01 : k % 4 == 2 ? 0.05 : 0.0;
         for (int g = 0; g < vertex_count; ++g)
             vertex_scale(c.genes[g], scale, c.genes[g]);
@@ -63,15 +63,15 @@ TEST_F(FitnessReference, EveryRecordMatchesBitForBit)
     for (double len : {0.1, 0.03, 0.15, 0.0, -0.05}) {
         r.settings.length = len;
         fillvaried(r);
-        std::vector<chrome> expected(r.chromes, r.chromes + population);
+        std::vector<chrome> expected(rankedrecords(r), rankedrecords(r) + population);
         for (chrome& c : expected)
             referenceeval(c, r);
         evalgeneration(r);
         int lengthscored = 0;
         for (int k = 0; k < population; ++k) {
-            ASSERT_EQ(std::memcmp(&r.chromes[k], &expected[k], sizeof(chrome)), 0)
+            ASSERT_EQ(std::memcmp(&rankedrecord(r, k), &expected[k], sizeof(chrome)), 0)
                 << "length " << len << " record " << k;
-            lengthscored += r.chromes[k].lengthfit > 0;
+            lengthscored += rankedrecord(r, k).lengthfit > 0;
         }
         if (len > 0) {
             EXPECT_GT(lengthscored, 100) << len;

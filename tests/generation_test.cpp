@@ -13,7 +13,10 @@ using Generation = EngineTest;
 
 std::vector<chrome> snapshot(const run& r)
 {
-    return std::vector<chrome>(r.chromes, r.chromes + population);
+    std::vector<chrome> records;
+    for (const chrome& c : allchromes(r))
+        records.push_back(c);
+    return records;
 }
 
 // What the cycle's first two steps must leave: every record evaluated, then ordered by
@@ -42,15 +45,15 @@ TEST_F(Generation, ParentsSurviveSortedAndChildrenFillTheLowerHalf)
     const std::vector<chrome> expected = evaluatedandsorted(r);
     nextgeneration(r);
     for (int i = 0; i < hpopulation; ++i)
-        ASSERT_TRUE(samerecord(r.chromes[i], expected[i])) << i;
+        ASSERT_TRUE(samerecord(rankedrecord(r, i), expected[i])) << i;
     for (int i = 0; i < hpopulation; ++i) {
-        const chrome& child = r.chromes[hpopulation + i];
+        const chrome& child = rankedrecord(r, hpopulation + i);
         const chrome& replaced = expected[hpopulation + i];
         EXPECT_EQ(child.generation, replaced.generation + 1);
         EXPECT_EQ(child.fitness, replaced.fitness);
         EXPECT_EQ(child.anglefit, replaced.anglefit);
         for (int k = 0; k < vertex_count; k += 2)
-            ASSERT_EQ(std::memcmp(&child.genes[k], &r.chromes[i].genes[k], sizeof(vertex)), 0) << i << " " << k;
+            ASSERT_EQ(std::memcmp(&child.genes[k], &rankedrecord(r, i).genes[k], sizeof(vertex)), 0) << i << " " << k;
     }
 }
 
@@ -114,7 +117,7 @@ TEST_F(Generation, SortIsStableAndDescending)
                      [](const chrome& a, const chrome& b) { return a.fitness > b.fitness; });
     sortpopulation(r);
     for (int k = 0; k < population; ++k)
-        ASSERT_EQ(r.chromes[k].generation, expected[k].generation) << k;
+        ASSERT_EQ(rankedrecord(r, k).generation, expected[k].generation) << k;
 }
 
 // A NaN fitness goes after every number, NaNs in their present order, as do ties.
@@ -132,9 +135,9 @@ TEST_F(Generation, SortPutsNaNFitnessLast)
         return a.fitness > b.fitness || (!std::isnan(a.fitness) && std::isnan(b.fitness));
     });
     sortpopulation(r);
-    EXPECT_EQ(r.chromes[0].fitness, 20);
+    EXPECT_EQ(rankedrecord(r, 0).fitness, 20);
     for (int k = 0; k < population; ++k)
-        ASSERT_EQ(r.chromes[k].generation, expected[k].generation) << k;
+        ASSERT_EQ(rankedrecord(r, k).generation, expected[k].generation) << k;
 }
 
 TEST_F(Generation, CompareOrdersFittestFirst)
@@ -197,7 +200,7 @@ TEST_F(Generation, SurvivorsCarryExactlyTheValuesOfAFullEvaluation)
     const std::vector<chrome> kept = snapshot(r);
     evalgeneration(r);
     for (int i = 0; i < hpopulation; ++i)
-        ASSERT_TRUE(samerecord(r.chromes[i], kept[i])) << i;
+        ASSERT_TRUE(samerecord(rankedrecord(r, i), kept[i])) << i;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<chrome> rankedpopulation(std::uint32_t seed, run& r)
     seedrandom(r.random = seed);
     randgeneration(r);
     rankpopulation(r);
-    return std::vector<chrome>(r.chromes, r.chromes + population);
+    return std::vector<chrome>(rankedrecords(r), rankedrecords(r) + population);
 }
 
 bool samegenes(const chrome& a, const chrome& b)
@@ -52,12 +52,12 @@ TEST_F(MigrationTest, ArrivalsReplaceTheWorstAndAreRankedAmongTheRest)
         expected.push_back(sender[k].fitness);
     std::sort(expected.rbegin(), expected.rend());
     for (int k = 0; k < population; ++k)
-        ASSERT_EQ(r.chromes[k].fitness, expected[k]) << "slot " << k;
+        ASSERT_EQ(rankedrecord(r, k).fitness, expected[k]) << "slot " << k;
     for (int k = 0; k < count; ++k) {
-        EXPECT_TRUE(
-            std::any_of(r.chromes, r.chromes + population, [&](const chrome& c) { return samegenes(c, sender[k]); }))
+        EXPECT_TRUE(std::any_of(rankedrecords(r), rankedrecords(r) + population,
+                                [&](const chrome& c) { return samegenes(c, sender[k]); }))
             << "arrival " << k;
-        EXPECT_FALSE(std::any_of(r.chromes, r.chromes + population,
+        EXPECT_FALSE(std::any_of(rankedrecords(r), rankedrecords(r) + population,
                                  [&](const chrome& c) { return samegenes(c, receiver[population - 1 - k]); }))
             << "worst record " << k << " kept";
     }

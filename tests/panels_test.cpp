@@ -152,7 +152,7 @@ TEST_F(ViewerGL, FitValuesAreShownTimesAHundredWithEightDecimals)
     EXPECT_EQ(lines[12].text, "angle fit:     100.00000000");
     EXPECT_EQ(lines[13].text, "length fit:    12.34567890");
     EXPECT_EQ(lines[23].text, "fitness:       33.33333333");
-    EXPECT_EQ(r.chromes[0].fitness, 0.5) << "the shown value is scaled, the stored one is not";
+    EXPECT_EQ(rankedrecord(r, 0).fitness, 0.5) << "the shown value is scaled, the stored one is not";
 }
 
 TEST_F(ViewerGL, RightColumnFollowsTheScreenWidthWhileTheInstructionsStay)

@@ -48,7 +48,7 @@ struct snapshot {
 
 void take(snapshot& s, run& r)
 {
-    std::memcpy(s.records, r.chromes, sizeof s.records);
+    std::memcpy(s.records, rankedrecords(r), sizeof s.records);
     std::memcpy(s.history, r.graph, sizeof r.graph);
     s.gindex = r.gindex;
     s.iterations = r.iterations;
@@ -94,8 +94,8 @@ TEST_F(PopulationFile, RoundTripIsBitForBit)
     EXPECT_TRUE(samebits(after.factor_angle, before.factor_angle));
     EXPECT_TRUE(samebits(after.factor_length, before.factor_length));
     EXPECT_TRUE(samebits(after.rotz, before.rotz));
-    EXPECT_TRUE(std::isnan(r.chromes[3].fitness));
-    EXPECT_TRUE(std::signbit(r.chromes[5].genes[7].y));
+    EXPECT_TRUE(std::isnan(rankedrecord(r, 3).fitness));
+    EXPECT_TRUE(std::signbit(rankedrecord(r, 5).genes[7].y));
     EXPECT_EQ(populationtext(r, 4242), text);
 }
 

@@ -18,7 +18,10 @@ namespace {
 
 bool samerecords(const run& a, const run& b)
 {
-    return std::memcmp(a.chromes, b.chromes, sizeof(chrome) * population) == 0;
+    for (int k = 0; k < population; ++k)
+        if (std::memcmp(&rankedrecord(a, k), &rankedrecord(b, k), sizeof(chrome)) != 0)
+            return false;
+    return true;
 }
 
 bool samestate(const run& a, const run& b)
@@ -81,7 +84,7 @@ TEST(FitCache, PlacedRecordsAreEvaluatedBeforeTheyAreRanked)
     run r, donor;
     bred(r, 33, 10);
     bred(donor, 34, 10);
-    std::vector<chrome> arrivals(donor.chromes, donor.chromes + 5);
+    std::vector<chrome> arrivals(rankedrecords(donor), rankedrecords(donor) + 5);
     for (chrome& c : arrivals)
         c.fitness = 99.0;  // a stale value the receiver must not trust
     placerecords(r, 0, 5, arrivals.data());
@@ -91,7 +94,7 @@ TEST(FitCache, PlacedRecordsAreEvaluatedBeforeTheyAreRanked)
     EXPECT_EQ(lastevaluated(r), hpopulation + 5);
     EXPECT_TRUE(samestate(r, full));
     for (int k = 0; k < population; ++k)
-        ASSERT_NE(r.chromes[k].fitness, 99.0) << k;
+        ASSERT_NE(rankedrecord(r, k).fitness, 99.0) << k;
 }
 
 TEST(RunValue, RunsSteppedInTurnEqualRunsSteppedAlone)

@@ -69,8 +69,9 @@ void countchunk(void* work, int chunk) noexcept
     all.runs[w.phase][chunk].fetch_add(1);
 }
 
-// Runs the phases of the given chunk counts and checks each chunk ran exactly once, in order.
-void runcounted(team& crew, const std::vector<int>& chunks)
+// Runs the phases of the given chunk counts and checks each chunk ran exactly once, in order;
+// owned: every phase is an owned one.
+void runcounted(team& crew, const std::vector<int>& chunks, bool owned = false)
 {
     countedphases all;
     all.chunks = chunks;
@@ -81,7 +82,7 @@ void runcounted(team& crew, const std::vector<int>& chunks)
     }
     std::vector<teamphase> phases;
     for (std::size_t p = 0; p < chunks.size(); ++p)
-        phases.push_back({chunks[p], countchunk, &works[p]});
+        phases.push_back({chunks[p], countchunk, &works[p], owned});
     {
         watchdog deadline(60);
         runphases(crew, phases.data(), static_cast<int>(phases.size()));
@@ -107,6 +108,39 @@ TEST(Team, EveryChunkOnceAndPhasesInOrder)
         for (const std::vector<int>& chunks : tables)
             runcounted(crew, chunks);
     }
+}
+
+// Owned phases, where each member starts from a chunk of its own: every count up to the
+// most a member may own, beside plain phases, and a count above it taken the plain way.
+TEST(Team, OwnedPhasesRunEveryChunkOnceAndInOrder)
+{
+    const std::vector<std::vector<int>> tables = {
+        {1}, {2, 3}, {ownedchunks}, {0, ownedchunks - 1, 0, 5}, {ownedchunks + 1, 7}, {4, 4, 4, 4, 4, 4},
+    };
+    for (int members : {1, 2, 3, 8, ownedchunks + 2}) {
+        team crew;
+        resizeteam(crew, members);
+        for (int round = 0; round < 20; ++round)
+            for (const std::vector<int>& chunks : tables)
+                runcounted(crew, chunks, true);
+    }
+}
+
+// A probe set on the team sums every phase's time and its chunks' time.
+TEST(Team, AProbeTimesEachPhase)
+{
+    team crew;
+    resizeteam(crew, 2);
+    teamprobe probe;
+    crew.probe = &probe;
+    runcounted(crew, {100, 0, 3}, false);
+    runcounted(crew, {100, 0, 3}, true);
+    crew.probe = nullptr;
+    EXPECT_EQ(probe.runs, 2);
+    EXPECT_GT(probe.open[0].load(), 0);
+    EXPECT_GT(probe.chunks[0].load(), 0);
+    EXPECT_EQ(probe.chunks[1].load(), 0) << "an empty phase runs no chunk";
+    EXPECT_GT(probe.chunks[2].load(), 0);
 }
 
 // Chunk k waits for chunk k - 1 to publish: whoever holds a chunk must never be one that

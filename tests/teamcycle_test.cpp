@@ -58,6 +58,7 @@ struct enginestate {
     int gindex, iterations;
     std::uint32_t random;
     bool sawnan;
+    std::vector<int> evaluated;  // each generation's count of records evaluated
 };
 
 bool anynan(const run& r)
@@ -83,6 +84,7 @@ enginestate evolve(const cyclecase& c, int threads, bool switching = false)
         randgeneration(r);
     const int generations = c.generations < mostgenerations ? c.generations : mostgenerations;
     bool sawnan = false;
+    std::vector<int> evaluated;
     for (int g = 0; g < generations; ++g) {
         if (g == c.changeat) {
             r.settings.length += lengthstep;
@@ -93,13 +95,16 @@ enginestate evolve(const cyclecase& c, int threads, bool switching = false)
             r.crew->alone = g % 3 == 1;
         nextgeneration(r);
         sawnan = sawnan || anynan(r);
+        evaluated.push_back(lastevaluated(r));
     }
-    enginestate s{{r.chromes, r.chromes + population},
+    const chrome* records = rankedrecords(r);
+    enginestate s{{records, records + population},
                   {&r.graph[0][0], &r.graph[0][0] + 3 * glength},
                   r.gindex,
                   r.iterations,
                   r.random,
-                  sawnan};
+                  sawnan,
+                  evaluated};
     resizeteam(*r.crew, 1);
     return s;
 }
@@ -119,10 +124,81 @@ TEST_P(TeamCycle, SameStateAsThePlainCycleAtEveryTeamSize)
         EXPECT_EQ(team.gindex, plain.gindex) << threads;
         EXPECT_EQ(team.iterations, plain.iterations) << threads;
         EXPECT_EQ(team.random, plain.random) << threads;
+        EXPECT_EQ(team.evaluated, plain.evaluated) << threads;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TeamCycle, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<cyclecase>& info) { return std::string(info.param.name); });
+
+// Between the team's generations every reader sees the records in rank order, and every
+// writer (records placed, a copy, a full evaluation, a randomize, the plain cycle's steps)
+// acts on them as it would after the plain cycle.
+struct betweenstep {
+    const char* name;
+    void (*act)(run& r);
+};
+
+const betweenstep betweensteps[] = {
+    {"nothing", [](run&) {}},
+    {"read side by side", [](run& r) { rankedrecords(r); }},
+    {"place the best over the worst",
+     [](run& r) {
+         const std::vector<chrome> best(rankedrecords(r), rankedrecords(r) + 7);
+         placerecords(r, population - 7, 7, best.data());
+     }},
+    {"copy", [](run& r) { r = run(r); }},
+    {"evaluate all", [](run& r) { evalgeneration(r); }},
+    {"rank as migration does",
+     [](run& r) {
+         evalstale(r);
+         sortpopulation(r);
+     }},
+    {"change the offset", [](run& r) { r.settings.length += lengthstep; }},
+    {"randomize", [](run& r) { randgeneration(r); }},
+};
+
+struct betweenstate {
+    std::vector<chrome> records;
+    std::vector<int> evaluated;
+    std::vector<double> worst;  // the fitness shown at rank 999 after each generation
+};
+
+betweenstate evolvebetween(int threads)
+{
+    run r;
+    restart(r, 5);
+    resizeteam(*r.crew, threads);
+    randgeneration(r);
+    betweenstate s;
+    for (int round = 0; round < 3; ++round)
+        for (const betweenstep& step : betweensteps) {
+            for (int g = 0; g < 4; ++g) {
+                nextgeneration(r);
+                s.evaluated.push_back(lastevaluated(r));
+                s.worst.push_back(rankedrecord(r, population - 1).fitness);
+            }
+            step.act(r);
+            for (const chrome& c : allchromes(r))
+                s.records.push_back(c);
+        }
+    resizeteam(*r.crew, 1);
+    return s;
+}
+
+TEST_F(EngineTest, ReadersAndWritersBetweenTeamGenerationsSeeThePlainCycle)
+{
+    const betweenstate plain = evolvebetween(1);
+    for (int threads : {2, 5}) {
+        const betweenstate team = evolvebetween(threads);
+        ASSERT_EQ(team.records.size(), plain.records.size());
+        for (std::size_t k = 0; k < plain.records.size(); ++k)
+            ASSERT_EQ(std::memcmp(&team.records[k], &plain.records[k], sizeof(chrome)), 0)
+                << threads << " threads, record " << k % population << " after step "
+                << betweensteps[k / population % std::size(betweensteps)].name;
+        EXPECT_EQ(team.evaluated, plain.evaluated) << threads;
+        EXPECT_EQ(team.worst, plain.worst) << threads;
+    }
+}
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(ViewerFrame, EndFrameStopsInTimeAndBreedsAsSingleGenerationsDo)
     endframe(r, 100000);
     endframe(r, 100000);
     const int ran = r.iterations;
-    std::vector<chrome> timed(r.chromes, r.chromes + population);
+    std::vector<chrome> timed(rankedrecords(r), rankedrecords(r) + population);
     std::vector<double> history(&r.graph[0][0], &r.graph[0][0] + glength * 3);
 
     startteam(defaultteam(), 1);
@@ -62,8 +62,8 @@ TEST_F(ViewerFrame, EndFrameStopsInTimeAndBreedsAsSingleGenerationsDo)
     EXPECT_EQ(r.iterations, ran);
     EXPECT_EQ(std::vector<double>(&r.graph[0][0], &r.graph[0][0] + glength * 3), history);
     for (int k = 0; k < population; ++k) {
-        ASSERT_EQ(r.chromes[k].fitness, timed[k].fitness) << "record " << k << " after " << ran << " generations";
-        ASSERT_EQ(std::memcmp(r.chromes[k].genes, timed[k].genes, sizeof timed[k].genes), 0) << "record " << k;
+        ASSERT_EQ(rankedrecord(r, k).fitness, timed[k].fitness) << "record " << k << " after " << ran << " generations";
+        ASSERT_EQ(std::memcmp(rankedrecord(r, k).genes, timed[k].genes, sizeof timed[k].genes), 0) << "record " << k;
     }
 }
 

@@ -265,7 +265,7 @@ TEST_F(ViewerScene, ACollapsedBestFitFaceDrawsNoHint)
     // of every face that shares two of those corners with it.
     const indexface& f = indices[0];
     for (int corner : {f.a, f.b, f.c})
-        vector_make(vertices[corner], vertices[f.a], r.chromes[0].genes[corner]);
+        vector_make(vertices[corner], vertices[f.a], ownrecords(r)[0].genes[corner]);
     int collapsed = 0;
     for (const indexface& face : indices) {
         int shared = 0;

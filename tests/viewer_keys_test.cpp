@@ -83,8 +83,8 @@ keystate capture(const run& r)
     s.light1 = glIsEnabled(GL_LIGHT1);
     glGetIntegerv(GL_POLYGON_MODE, s.polygonmode);
     s.iterations = r.iterations;
-    s.bred = r.chromes[500].generation != 0;
-    const vertex& gene = r.chromes[0].genes[0];
+    s.bred = rankedrecord(r, 500).generation != 0;
+    const vertex& gene = rankedrecord(r, 0).genes[0];
     s.randomized = gene.x != 0.0 || gene.y != 0.0 || gene.z != 0.0;
     s.dumped = fileexists(dumppath);
     windowmessage message;

@@ -117,11 +117,11 @@ void drawpanels(const run& r)
     drawvalue(x, y += linestep, "cross f(x):    %s", s.cross ? "swap" : "blend");
     drawvalue(x, y += linestep, "mutation f(x): %s", s.mutants ? "simple" : "depth");
     drawfixed(x, y += linestep, "");
-    y = drawfitpanel(x, y, "( the fit )", r.chromes[0]);
+    y = drawfitpanel(x, y, "( the fit )", rankedrecord(r, 0));
     drawfixed(x, y += linestep, "");
-    y = drawfitpanel(x, y, "( mid fit )", r.chromes[500]);
+    y = drawfitpanel(x, y, "( mid fit )", rankedrecord(r, 500));
     drawfixed(x, y += linestep, "");
-    y = drawfitpanel(x, y, "( mis fit )", r.chromes[999]);
+    y = drawfitpanel(x, y, "( mis fit )", rankedrecord(r, 999));
     y += linestep;  // one blank row, without a call, above the credits
     drawfixed(x, y += linestep, "formwright");
     drawfixed(x, y += linestep, "by the formwright team");

@@ -65,7 +65,7 @@ void drawtargetface(int i, double length)
 void drawbestfitface(int i, const run& r)
 {
     const indexface& f = indices[i];
-    const vertex* genes = r.chromes[0].genes;
+    const vertex* genes = rankedrecord(r, 0).genes;
     vertex a, b, c, m;
     vertex_translate(vertices[f.a], genes[f.a], a);
     vertex_translate(vertices[f.b], genes[f.b], b);

@@ -48,7 +48,7 @@ historyrow currenthistoryrow(const run& r)
     row.ranked = ranked[0];
     row.anglefit = ranked[1];
     row.lengthfit = ranked[2];
-    const chrome& best = r.chromes[0];
+    const chrome& best = rankedrecord(r, 0);
     row.best = best.fitness;
     row.bestanglefit = best.anglefit;
     row.bestlengthfit = best.lengthfit;
@@ -60,7 +60,7 @@ historyrow currenthistoryrow(const run& r)
     for (const chrome& c : allchromes(r))
         squares += (c.fitness - row.mean) * (c.fitness - row.mean);
     row.sd = std::sqrt(squares / population);
-    row.worst = r.chromes[population - 1].fitness;
+    row.worst = rankedrecord(r, population - 1).fitness;
     row.evaluations = lastevaluated(r);
     row.diversity = genediversity(r);
     return row;

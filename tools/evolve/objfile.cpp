@@ -86,7 +86,7 @@ void writeobj(std::FILE* file, const objheader& header, const run& r, bool all)
                  s.mutants ? "simple" : "depth");
     std::fputs("# faces keep the program's corner order; vn is the right-hand-rule normal of it\n", file);
     objcounts counts;
-    writebest(file, r.chromes[0], counts);
+    writebest(file, rankedrecord(r, 0), counts);
     if (!all)
         return;
     writeobject(file, "source", vertices, vertex_count, indices, normals, index_count, counts);

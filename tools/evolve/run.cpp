@@ -283,7 +283,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
     progress bar;
     if (progressallowed)
         bar = startprogress(options.generations, run.seed, options.progress);
-    showprogress(bar, 0, progressreading{r.chromes[0].fitness});
+    showprogress(bar, 0, progressreading{rankedrecord(r, 0).fitness});
     std::FILE* const history = run.history.file;
     if (history && !run.historycontinued)
         writehistoryrow(history, r);
@@ -311,7 +311,7 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed)
             writecheckpoint(options, run, bar);
             markcheckpoint(run.checkpoints, r.iterations);
         }
-        showprogress(bar, run.done, progressreading{r.chromes[0].fitness});
+        showprogress(bar, run.done, progressreading{rankedrecord(r, 0).fitness});
     }
     if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
         writecheckpoint(options, run, bar);
@@ -375,7 +375,7 @@ std::FILE* summarystream(const evolveoptions& options)
 void printsummary(std::FILE* out, const evolveoptions& options, const evolverun& run)
 {
     const double rate = run.seconds > 0.0 ? run.done / run.seconds : 0.0;
-    const chrome& best = run.state.chromes[0];
+    const chrome& best = rankedrecord(run.state, 0);
     std::fprintf(out,
                  "seed %u: %d generation%s in %.3f s (%.0f generations/s); best fitness %.8f, anglefit %.8f, "
                  "lengthfit %.8f",

@@ -38,7 +38,7 @@ nlohmann::json reportedsettings(const settingvalues& values)
 void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
 {
     using nlohmann::json;
-    const chrome& best = r.chromes[0];
+    const chrome& best = rankedrecord(r, 0);
     const json doc = {{"format", summaryformat},
                       {"format_version", summaryformatversion},
                       {"program", "formwright-evolve"},

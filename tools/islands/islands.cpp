@@ -157,7 +157,7 @@ bool savearchipelago(const std::string& path, const islandrun& islands, std::str
 progressreading archipelagoreading(const islandrun& islands, double busy)
 {
     const std::vector<islandresult> all =
-        islands.link->shareresults(islandresult{islands.run.state.chromes[0].fitness, 0.0, 0.0, busy, 0});
+        islands.link->shareresults(islandresult{rankedrecord(islands.run.state, 0).fitness, 0.0, 0.0, busy, 0});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -232,7 +232,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    const chrome& mine = run.state.chromes[0];
+    const chrome& mine = rankedrecord(run.state, 0);
     const std::vector<islandresult> results = islands.link->shareresults(
         islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
     std::string why;
@@ -240,7 +240,7 @@ int finishislands(const evolveoptions& options, islandrun& islands)
         run.failures.push_back("--save: " + why);
     if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
         std::vector<chrome> best(islands.island == 0 ? population : 0);
-        islands.link->sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
+        islands.link->sendpopulation(bestisland(results), islands.island == 0 ? best.data() : ownrecords(run.state));
         if (islands.island == 0 && bestisland(results) != 0)
             placerecords(run.state, 0, population, best.data());
     }

@@ -36,7 +36,7 @@ void chooseemigrants(const run& r, migratepolicy policy, int count, std::uint32_
 {
     if (policy == migratepolicy::best) {
         for (int k = 0; k < count; ++k)
-            leaving[k] = r.chromes[k];
+            leaving[k] = rankedrecord(r, k);
         return;
     }
     int ranks[population];
@@ -45,7 +45,7 @@ void chooseemigrants(const run& r, migratepolicy policy, int count, std::uint32_
     for (int k = 0; k < count; ++k) {
         const int pick = k + drawbelow(draws, population - k);
         std::swap(ranks[k], ranks[pick]);
-        leaving[k] = r.chromes[ranks[k]];
+        leaving[k] = rankedrecord(r, ranks[k]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "bench/benchhelp.h"
+#include "bench/phase_times.h"
 #include "bench/team_scaling.h"
 #include "engine/dump.h"
 #include "engine/fitcache.h"
@@ -123,18 +124,29 @@ BENCHMARK(BM_dumpdata)->UseRealTime();
 
 }  // namespace
 
-// The scaling table first, then the per-step benchmarks; --scaling-only stops after it.
+// The scaling table and the phase times first, then the per-step benchmarks; --scaling-only
+// stops after the table, --phases-only prints only the phase times.
 int main(int argc, char** argv)
 {
     if (askedforhelp(argc, argv,
-                     "Usage: engine_bench [--scaling-only] [--benchmark_filter=REGEX] [--benchmark_...]\n"
-                     "The threaded generation's scaling against one thread, then one generation and\n"
-                     "its steps with Google Benchmark (its --benchmark_ options choose and report).\n"))
+                     "Usage: engine_bench [--scaling-only | --phases-only] [--benchmark_filter=REGEX]\n"
+                     "                    [--benchmark_...]\n"
+                     "The threaded generation's scaling against one thread and its phase times at 1,\n"
+                     "2 and 8 threads, then one generation and its steps with Google Benchmark (its\n"
+                     "--benchmark_ options choose and report).\n"))
         return 0;
-    printteamscaling(5, 500);
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--scaling-only") == 0)
-            return 0;
+    bool scalingonly = false, phasesonly = false;
+    for (int i = 1; i < argc; ++i) {
+        scalingonly = scalingonly || std::strcmp(argv[i], "--scaling-only") == 0;
+        phasesonly = phasesonly || std::strcmp(argv[i], "--phases-only") == 0;
+    }
+    if (!phasesonly)
+        printteamscaling(5, 500);
+    if (scalingonly)
+        return 0;
+    printphasetimes(5, 500);
+    if (phasesonly)
+        return 0;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,15 +6,18 @@
 // depend on the groups, so neither does any result.
 // The phases, each starting when the one before is done, each group's chunk first taken
 // by the member of its number:
-//   1. per group: take the fit values computed ahead for its children, or evaluate its
-//      stale records, and read its keys; one more chunk draws the breeding plan;
-//   2. per group: check the survivors are in order and no key is NaN, sort the group's
-//      children into a run; if a key is NaN or the survivors are out of order, the group
-//      that finishes last sorts the plain way;
+//   1. per group, only when some record has no fit values computed ahead (the first
+//      generation, or after the settings evaluation reads have changed): evaluate them;
+//   2. per group: take the fit values computed ahead for its children, read its keys,
+//      check the survivors are in order and no key is NaN, sort the group's children into
+//      a run; if a key is NaN or the survivors are out of order, the group that finishes
+//      last sorts the plain way; one more chunk draws the breeding plan, unless the last
+//      generation drew it already;
 //   3. per group: find the storage at each rank, counting the fitter records in the sorted
 //      survivors and in every run; the storages of ranks 500 to 999 are free next time;
 //   4. per group: breed its children, those that read no other new child first; a child
-//      whose partner is an earlier new child waits for it.
+//      whose partner is an earlier new child waits for it. One more chunk draws the next
+//      generation's plan, good for it if its settings and random state are still those.
 #include "engine/teamcycle.h"
 
 #include <algorithm>
@@ -50,8 +53,16 @@ struct teamscratch {
     fitkey fit;
     bool takeahead;  // the children's fit values are those computed as they were bred
     bool stale[population];
-    childplan plan[hpopulation];
-    std::uint32_t planstart, planend;  // the run's random state before and after the plan
+    // Two plans: this generation's, and the next one's drawn while this one breeds. A plan
+    // depends only on the random state it starts from and the two settings it reads.
+    childplan plans[2][hpopulation];
+    struct plandraw {
+        std::uint32_t start, end;
+        int mutation;
+        bool mutants, drawn;
+    } draws[2];
+    int current;  // the plan of this generation
+    const childplan* plan;
     double sortkey[population];
     int runs[population];       // per group of children, its slots sorted by key
     double runkey[population];  // the keys of runs, in the same places
@@ -80,11 +91,16 @@ range survivorgroup(const teamscratch& w, int g)
     return {hpopulation * g / w.groups, hpopulation * (g + 1) / w.groups};
 }
 
-void drawtheplan(teamscratch& w)
+void drawplanfrom(teamscratch& w, int which, std::uint32_t start)
 {
-    seedrandom(w.planstart);
-    drawplan(w.plan, *w.settings);
-    w.planend = randomstate();
+    seedrandom(start);
+    drawplan(w.plans[which], *w.settings);
+    w.draws[which] = {start, randomstate(), w.settings->mutation, w.settings->mutants, true};
+}
+
+bool drawnfor(const teamscratch::plandraw& d, std::uint32_t start, const settingvalues& s)
+{
+    return d.drawn && d.start == start && d.mutation == s.mutation && d.mutants == s.mutants;
 }
 
 // A batch of records to evaluate, evaluated whenever it fills.
@@ -100,42 +116,50 @@ void evaluatestale(teamscratch& w, lanebatch& b)
     b.count = 0;
 }
 
+bool hasahead(const teamscratch& w, int slot)
+{
+    return w.takeahead && slot >= hpopulation;
+}
+
 void evaluate(void* work, int chunk) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
-    if (chunk == w.groups) {
-        drawtheplan(w);
-        return;
-    }
     recordpool& p = *w.pool;
     lanebatch batch;
     for (const range r : {survivorgroup(w, chunk), childgroup(w, chunk)})
-        for (int k = r.first; k < r.end; ++k) {
-            if (!w.stale[k])
-                continue;
-            chrome& c = poolrecord(p, p.at[k]);
-            if (w.takeahead && k >= hpopulation) {
-                storefit(c, p.ahead[k].anglefit, p.ahead[k].lengthfit, w.fit);
-                continue;
-            }
-            batch.records[batch.count++] = &c;
-            if (batch.count == lanes)
-                evaluatestale(w, batch);
-        }
-    evaluatestale(w, batch);
-    for (const range r : {survivorgroup(w, chunk), childgroup(w, chunk)})
         for (int k = r.first; k < r.end; ++k)
-            w.sortkey[k] = poolrecord(p, p.at[k]).fitness;
+            if (w.stale[k] && !hasahead(w, k)) {
+                batch.records[batch.count++] = &poolrecord(p, p.at[k]);
+                if (batch.count == lanes)
+                    evaluatestale(w, batch);
+            }
+    evaluatestale(w, batch);
 }
 
 void sortgroup(void* work, int g) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
+    if (g == w.groups) {
+        drawplanfrom(w, w.current, w.draws[w.current].start);
+        return;
+    }
+    recordpool& p = *w.pool;
     const range survivors = survivorgroup(w, g), children = childgroup(w, g);
-    const double* key = w.sortkey;
+    double* key = w.sortkey;
+    for (const range r : {survivors, children})
+        for (int k = r.first; k < r.end; ++k) {
+            chrome& c = poolrecord(p, p.at[k]);
+            if (w.stale[k] && hasahead(w, k))
+                storefit(c, p.ahead[k].anglefit, p.ahead[k].lengthfit, w.fit);
+            key[k] = c.fitness;
+        }
+    // The survivor after the group's last is another group's, but no survivor is written
+    // in this phase: its record is read.
     bool plain = false;
-    for (int k = survivors.first; k < survivors.end; ++k)
-        plain = plain || std::isnan(key[k]) || (k + 1 < hpopulation && key[k + 1] > key[k]);
+    for (int k = survivors.first; k < survivors.end; ++k) {
+        const double next = k + 1 == survivors.end ? poolrecord(p, p.at[k + 1]).fitness : key[k + 1];
+        plain = plain || std::isnan(key[k]) || (k + 1 < hpopulation && next > key[k]);
+    }
     for (int k = children.first; k < children.end; ++k) {
         plain = plain || std::isnan(key[k]);
         w.runs[k] = k;
@@ -307,6 +331,10 @@ void breedinto(teamscratch& w, lanebatch& b, int slot, int storage)
 void breedgroup(void* work, int g) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
+    if (g == w.groups) {
+        drawplanfrom(w, 1 - w.current, w.draws[w.current].end);
+        return;
+    }
     recordpool& p = *w.pool;
     const range survivors = survivorgroup(w, g), children = childgroup(w, g);
     for (int k = survivors.first; k < survivors.end; ++k)
@@ -356,25 +384,35 @@ void teamgeneration(run& r)
     w.pool = &p;
     int slots[population];
     const int stalecount = takestale(r, slots);
-    std::memset(w.stale, 0, sizeof w.stale);
-    for (int k = 0; k < stalecount; ++k)
-        w.stale[slots[k]] = true;
     w.fit = fitkeyof(r.settings);
     w.takeahead = p.hasahead && samekey(p.aheadkey, w.fit);
+    std::memset(w.stale, 0, sizeof w.stale);
+    bool evaluating = false;
+    for (int k = 0; k < stalecount; ++k) {
+        w.stale[slots[k]] = true;
+        evaluating = evaluating || !hasahead(w, slots[k]);
+    }
     preparefaces(w.faces);
     w.plainsort.store(false);
     w.sortedgroups.store(0);
     w.stamp = w.stamp + 1 == 0 ? 1 : w.stamp + 1;
-    w.planstart = r.random;
     w.groups = std::min(teamsize(*r.crew), mostgroups);
+    // The plan the last generation drew, if it is this one's; else the sort phase draws it.
+    w.current = 1 - w.current;
+    teamscratch::plandraw& d = w.draws[w.current];
+    const bool drawn = drawnfor(d, r.random, r.settings);
+    if (!drawn)
+        d = {r.random, 0, 0, false, false};
+    w.plan = w.plans[w.current];
+    w.draws[1 - w.current].drawn = false;
     const teamphase phases[] = {
-        {w.groups + 1, evaluate, &w, true},
-        {w.groups, sortgroup, &w, true},
+        {evaluating ? w.groups : 0, evaluate, &w, true},
+        {w.groups + (drawn ? 0 : 1), sortgroup, &w, true},
         {w.groups, place, &w, true},
-        {w.groups, breedgroup, &w, true},
+        {w.groups + 1, breedgroup, &w, true},
     };
     runphases(*r.crew, phases, 4);
-    r.random = w.planend;
+    r.random = w.draws[w.current].end;
     // The cache's one rule for a sort, as the plain cycle's: the marks move with the
     // records; then each child bred is stale, its fit values aside.
     permutefits(r, w.from);

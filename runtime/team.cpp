@@ -13,7 +13,11 @@ unsigned epochof(std::uint64_t w)
 }
 int phaseof(std::uint64_t w)
 {
-    return static_cast<int>((w >> 32) & 0xFFu);
+    return static_cast<int>((w >> 32) & 0x7Fu);
+}
+bool ownedof(std::uint64_t w)
+{
+    return ((w >> 39) & 1u) != 0;
 }
 int chunksof(std::uint64_t w)
 {
@@ -24,10 +28,10 @@ int nextof(std::uint64_t w)
     return static_cast<int>(w & 0xFFFFu);
 }
 
-std::uint64_t makeword(unsigned epoch, int phase, int chunks)
+std::uint64_t makeword(unsigned epoch, int phase, bool owned, int chunks)
 {
-    return (static_cast<std::uint64_t>(epoch & 0xFFFFFFu) << 40) | (static_cast<std::uint64_t>(phase) << 32) |
-           (static_cast<std::uint64_t>(chunks) << 16);
+    return (static_cast<std::uint64_t>(epoch & 0xFFFFFFu) << 40) | (static_cast<std::uint64_t>(owned) << 39) |
+           (static_cast<std::uint64_t>(phase) << 32) | (static_cast<std::uint64_t>(chunks) << 16);
 }
 
 std::int64_t nanoseconds()
@@ -56,15 +60,18 @@ std::uint64_t nextphase(team& crew, unsigned epoch, int phase)
             crew.probe->open[phase].fetch_add(now - crew.opened);
         crew.opened = now;
     }
-    return makeword(epoch, next, next < count ? phases[next].chunks : 0);
+    if (next >= count)
+        return makeword(epoch, next, false, 0);
+    return makeword(epoch, next, isowned(phases[next]), phases[next].chunks);
 }
 
 // The chunk this member takes next in w's phase, or -1 when every one is taken: the next in
-// turn, or in an owned phase the first free one from the member's own onwards.
-int freechunk(const teamphase& p, std::uint64_t w, int self)
+// turn, or in an owned phase the first free one from the member's own onwards. Only the
+// word is read: the phases may be gone by the time a member that lags behind reads it.
+int freechunk(std::uint64_t w, int self)
 {
     const int chunks = chunksof(w), taken = nextof(w);
-    if (!isowned(p))
+    if (!ownedof(w))
         return taken < chunks ? taken : -1;
     for (int k = 0; k < chunks; ++k) {
         const int c = (self + k) % chunks;
@@ -74,9 +81,9 @@ int freechunk(const teamphase& p, std::uint64_t w, int self)
     return -1;
 }
 
-std::uint64_t withtaken(const teamphase& p, std::uint64_t w, int chunk)
+std::uint64_t withtaken(std::uint64_t w, int chunk)
 {
-    return isowned(p) ? w | (std::uint64_t{1} << chunk) : w + 1;
+    return ownedof(w) ? w | (std::uint64_t{1} << chunk) : w + 1;
 }
 
 void runchunk(team& crew, const teamphase& p, int phase, int chunk)
@@ -99,9 +106,7 @@ void takepart(team& crew, unsigned epoch, int self)
     for (;;) {
         if (epochof(w) != epoch || phaseof(w) >= crew.phasecount.load())
             return;
-        const int phase = phaseof(w), chunks = chunksof(w);
-        const teamphase& p = crew.phases.load()[phase];
-        const int chunk = freechunk(p, w, self);
+        const int chunk = freechunk(w, self);
         if (chunk < 0) {
             await(crew.room, [&] { return crew.stop.load() || crew.word.load() != w; });
             if (crew.stop.load())
@@ -109,8 +114,11 @@ void takepart(team& crew, unsigned epoch, int self)
             w = crew.word.load();
             continue;
         }
-        if (!crew.word.compare_exchange_weak(w, withtaken(p, w, chunk)))
+        if (!crew.word.compare_exchange_weak(w, withtaken(w, chunk)))
             continue;
+        // Claimed: the run waits for this chunk, so its phases are still there.
+        const int phase = phaseof(w), chunks = chunksof(w);
+        const teamphase& p = crew.phases.load()[phase];
         runchunk(crew, p, phase, chunk);
         if (crew.done.fetch_add(1) + 1 == chunks) {
             crew.done.store(0);

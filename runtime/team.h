@@ -41,8 +41,8 @@ struct team {
     ~team();
 
     std::vector<std::thread> threads;
-    // The run's progress, epoch:24 | phase:8 | chunks:16 | next:16, so a member can only
-    // claim chunks of the run and phase it saw.
+    // The run's progress, epoch:24 | owned:1 | phase:7 | chunks:16 | next:16, so a member can
+    // only claim chunks of the run and phase it saw; next marks the chunks taken in an owned phase.
     std::atomic<std::uint64_t> word{0};
     std::atomic<int> done{0};  // chunks of the open phase finished
     std::atomic<const teamphase*> phases{nullptr};
@@ -66,7 +66,7 @@ struct team {
 // The team the programs use when they hold one run.
 team& defaultteam();
 
-// Runs every chunk of phases[0], then of phases[1], and so on, each exactly once, on the
+// Runs every chunk of phases[0], then of phases[1], and so on (count at most 127), each exactly once, on the
 // team and the calling thread; a phase starts once the one before is done, phases of no
 // chunks are passed over. Returns when the last is done.
 void runphases(team& crew, const teamphase* phases, int count);

@@ -155,6 +155,9 @@ const betweenstep betweensteps[] = {
          sortpopulation(r);
      }},
     {"change the offset", [](run& r) { r.settings.length += lengthstep; }},
+    {"change the mutation rate", [](run& r) { r.settings.mutation = (r.settings.mutation + 11) % 101; }},
+    {"switch the mutation", [](run& r) { r.settings.mutants = !r.settings.mutants; }},
+    {"reseed", [](run& r) { r.random = r.random * 3 + 1; }},
     {"randomize", [](run& r) { randgeneration(r); }},
 };
 

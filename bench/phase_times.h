@@ -1,0 +1,7 @@
+// Where a threaded generation's time goes: per phase, the time from its opening to its
+// last chunk's end, and the time its chunks took summed over the members.
+#pragma once
+
+// Prints, for each team size, the times per generation of every phase (medians of the
+// rounds, teams measured in turn) and the generations per second beside them.
+void printphasetimes(int rounds, int generations);

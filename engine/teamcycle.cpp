@@ -15,9 +15,10 @@
 //      generation drew it already;
 //   3. per group: find the storage at each rank, counting the fitter records in the sorted
 //      survivors and in every run; the storages of ranks 500 to 999 are free next time;
-//   4. per group: breed its children, those that read no other new child first; a child
-//      whose partner is an earlier new child waits for it. One more chunk draws the next
-//      generation's plan, good for it if its settings and random state are still those.
+//   4. per group: breed its children in order; a child whose partner is an earlier new
+//      child of another group not bred yet breeds that child aside for itself. One more
+//      chunk draws the next generation's plan, good for it if its settings and random
+//      state are still those.
 #include "engine/teamcycle.h"
 
 #include <algorithm>
@@ -290,19 +291,46 @@ void prefetchstorage(recordpool& p, int storage)
 #endif
 }
 
+// How many new children in a row a child breeds aside for itself before it waits instead.
+constexpr int mostaside = 8;
+
+chrome& newchild(teamscratch& w, int slot, chrome& aside, int depth);
+
 // The child starts as the record sorted into its slot: its header, and its genes when the
 // depth mutation keeps some of them.
-void breed(teamscratch& w, int slot, int storage)
+void makechild(teamscratch& w, int slot, chrome& child, int depth)
 {
     recordpool& p = *w.pool;
     const childplan& plan = w.plan[slot - hpopulation];
-    chrome& child = poolrecord(p, storage);
     std::memcpy(&child, &poolrecord(p, p.sorted[slot]),
                 plan.kind == breedkind::depth ? sizeof(chrome) : offsetof(chrome, genes));
+    chrome aside;
     chrome& second = plan.kind != breedkind::crossover ? child
-                     : readsnewchild(w, slot)          ? poolrecord(p, p.at[plan.partner])
+                     : readsnewchild(w, slot)          ? newchild(w, plan.partner, aside, depth + 1)
                                                        : poolrecord(p, p.sorted[plan.partner]);
     breedchild(plan, poolrecord(p, p.sorted[slot - hpopulation]), second, child, *w.settings);
+}
+
+// A new child another member breeds, once it is bred; until then the same child bred
+// aside, so that no member waits for another: breeding is a pure function of the plan and
+// the sorted records.
+chrome& newchild(teamscratch& w, int slot, chrome& aside, int depth)
+{
+    recordpool& p = *w.pool;
+    if (w.bred[slot].load() != w.stamp) {
+        if (depth <= mostaside) {
+            makechild(w, slot, aside, depth);
+            return aside;
+        }
+        awaitvalue(*w.crew, w.bred[slot], w.stamp);
+    }
+    return poolrecord(p, p.at[slot]);
+}
+
+void breed(teamscratch& w, int slot, int storage)
+{
+    recordpool& p = *w.pool;
+    makechild(w, slot, poolrecord(p, storage), 0);
     p.at[slot] = storage;
     publishvalue(*w.crew, w.bred[slot], w.stamp);
 }
@@ -353,15 +381,7 @@ void breedgroup(void* work, int g) noexcept
     for (int i = 0; i < count; ++i) {
         if (i + 2 < count)
             prefetchstorage(p, mine[i + 2]);
-        if (!readsnewchild(w, children.first + i))
-            breedinto(w, batch, children.first + i, mine[i]);
-    }
-    for (int i = 0; i < count; ++i) {
-        const int slot = children.first + i;
-        if (readsnewchild(w, slot)) {
-            awaitvalue(*w.crew, w.bred[w.plan[slot - hpopulation].partner], w.stamp);
-            breedinto(w, batch, slot, mine[i]);
-        }
+        breedinto(w, batch, children.first + i, mine[i]);
     }
     evaluateahead(w, batch);
 }

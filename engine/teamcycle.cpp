@@ -70,7 +70,6 @@ struct teamscratch {
     int order[population], scratch[population];
     std::atomic<bool> plainsort;
     std::atomic<int> sortedgroups;
-    int from[population];  // the slot whose record is sorted to each rank
     std::atomic<unsigned> bred[population];
     unsigned stamp;
 };
@@ -158,8 +157,11 @@ void sortgroup(void* work, int g) noexcept
     // in this phase: its record is read.
     bool plain = false;
     for (int k = survivors.first; k < survivors.end; ++k) {
-        const double next = k + 1 == survivors.end ? poolrecord(p, p.at[k + 1]).fitness : key[k + 1];
-        plain = plain || std::isnan(key[k]) || (k + 1 < hpopulation && next > key[k]);
+        plain = plain || std::isnan(key[k]);
+        if (k + 1 < hpopulation) {
+            const double next = k + 1 == survivors.end ? poolrecord(p, p.at[k + 1]).fitness : key[k + 1];
+            plain = plain || next > key[k];
+        }
     }
     for (int k = children.first; k < children.end; ++k) {
         plain = plain || std::isnan(key[k]);
@@ -212,7 +214,6 @@ int countto(runcount& c, double x)
 void placeat(teamscratch& w, int rank, int slot)
 {
     recordpool& p = *w.pool;
-    w.from[rank] = slot;
     p.sorted[rank] = p.at[slot];
     if (rank >= hpopulation)
         p.freein[p.at[slot]] = p.generation + 1;
@@ -434,10 +435,10 @@ void teamgeneration(run& r)
     runphases(*r.crew, phases, 4);
     r.random = w.draws[w.current].end;
     // The cache's one rule for a sort, as the plain cycle's: the marks move with the
-    // records; then each child bred is stale, its fit values aside.
-    permutefits(r, w.from);
-    for (int j = hpopulation; j < population; ++j)
-        invalidatefit(r, j);
+    // records (every one was fresh once evaluated, so all stay set); then each child
+    // bred is stale, its fit values aside.
+    std::fill(r.fitcache.fresh, r.fitcache.fresh + hpopulation, true);
+    std::fill(r.fitcache.fresh + hpopulation, r.fitcache.fresh + population, false);
     p.aheadkey = w.fit;
     p.hasahead = true;
     p.generation += 1;

@@ -265,9 +265,9 @@ const char* const recordsdoc = R"(The 1000 records in rank order (best first) as
 array over the run's own storage, no copy: fields generation (int32),
 anglefit, lengthfit, fitness (float64) and genes (58 x 3 float64).
 
-Read it again after step(): a step may move the records to the run's other
-buffer, and a view kept across a step shows what was there. np.copy(view)
-keeps the values.)";
+Read it again after step(): a step on a team of threads breeds the records
+elsewhere and a view kept across it shows what was there; reading the view
+copies them back in rank order. np.copy(view) keeps the values.)";
 
 }  // namespace
 

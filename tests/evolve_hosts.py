@@ -11,6 +11,7 @@ Usage: evolve_hosts.py PATH-TO-mpiexec PATH-TO-formwright-evolve"""
 import ipaddress
 import os
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,9 @@ TIMEOUT = 3  # --island-timeout of the cut-link case, in seconds
 # Open MPI notices a lost daemon only when its connection fails; keepalives make that
 # seconds rather than the minutes of its defaults.
 KEEPALIVE = ["oob_tcp_keepalive_time", "2", "oob_tcp_keepalive_intvl", "1", "oob_tcp_keepalive_probes", "2"]
+# What mpirun says when a daemon it started on a host did not call back. On a loaded
+# machine that can happen before any rank has run; the start is then tried once more.
+DAEMONS_FAILED = "ORTE was unable to reliably start one or more daemons"
 
 
 OPEN = []  # hosts not closed yet, closed also when the test is ended by a signal
@@ -68,6 +72,22 @@ class Hosts:
         self.hostfile = os.path.join(work, "hostfile")
         with open(self.hostfile, "w") as f:
             f.write("".join("%s slots=2\n" % name for name in self.names))
+        self.wait_until_reachable(str(hosts[0]))
+
+    def wait_until_reachable(self, address, within=30):
+        """Waits until every host reaches address over TCP, as mpirun's daemons will call
+        back to it: links come up a while after they are set up, later on a loaded machine."""
+        with socket.socket() as listener:
+            listener.bind((address, 0))
+            listener.listen(8)
+            port = listener.getsockname()[1]
+            probe = "import socket; socket.create_connection((%r, %d), timeout=2).close()" % (address, port)
+            deadline = time.monotonic() + within
+            for name in self.names:
+                while sh("ip", "netns", "exec", name, sys.executable, "-c", probe, check=False).returncode != 0:
+                    if time.monotonic() > deadline:
+                        raise RuntimeError("host %s cannot reach %s within %d s" % (name, address, within))
+                    time.sleep(0.2)
 
     @staticmethod
     def free_subnet():
@@ -130,6 +150,26 @@ def run(command, timeout=300):
     return subprocess.run(command, capture_output=True, text=True, timeout=timeout)
 
 
+def started_no_rank(returncode, stderr, outputs):
+    """Whether mpirun failed to start its daemons before any rank ran: its own message,
+    no line from the program and none of the run's files."""
+    return (
+        returncode != 0
+        and DAEMONS_FAILED in stderr
+        and "formwright-evolve:" not in stderr
+        and not any(os.path.exists(path) for path in outputs)
+    )
+
+
+def run_far(command, outputs):
+    """run(command) across the hosts, started once more if its daemons did not start."""
+    result = run(command)
+    if started_no_rank(result.returncode, result.stderr, outputs):
+        print("\nevolve_hosts: mpirun could not start its daemons; starting it once more")
+        result = run(command)
+    return result
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -165,7 +205,7 @@ class AcrossHosts(unittest.TestCase):
         args = ["--islands", "-g", "300", "-q"] + SETTINGS
         paths, out = self.outputs("far")
         started = time.monotonic()
-        result = run(self.hosts.mpirun(4, args + out))
+        result = run_far(self.hosts.mpirun(4, args + out), paths)
         far = time.monotonic() - started
         self.assertEqual(result.returncode, 0, result.stderr)
         near, near_out = self.outputs("near")
@@ -178,29 +218,38 @@ class AcrossHosts(unittest.TestCase):
                 self.assertEqual(read(a), read(b))
 
         half, resumed = self.path("half.json"), self.path("resumed.json")
-        result = run(self.hosts.mpirun(4, ["--islands", "-g", "150", "-q", "--save", half] + SETTINGS))
+        result = run_far(self.hosts.mpirun(4, ["--islands", "-g", "150", "-q", "--save", half] + SETTINGS), [half])
         self.assertEqual(result.returncode, 0, result.stderr)
         # The population file holds the settings, not the migration's timing.
         again = ["--islands", "-g", "150", "-q", "--migrate-every", "10", "--load", half, "--save", resumed]
-        result = run(self.hosts.mpirun(4, again))
+        result = run_far(self.hosts.mpirun(4, again), [resumed])
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(read(resumed), read(paths[2]))
 
     def start(self, args, mca=()):
         checkpoint = self.path("checkpoint.json")
-        if os.path.exists(checkpoint):
-            os.remove(checkpoint)
         args = ["--islands", "-g", "100000000", "-q", "--checkpoint", checkpoint, "--checkpoint-every", "50"] + args
-        # Files, not pipes: a daemon left on a lost host would hold a pipe open.
-        self.stderr = open(self.path("stderr"), "w+")
-        self.addCleanup(self.stderr.close)
-        launcher = subprocess.Popen(
-            self.hosts.mpirun(4, args + SETTINGS, mca), stdout=subprocess.DEVNULL, stderr=self.stderr
-        )
-        deadline = time.monotonic() + 60
-        while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
+        for attempt in (1, 2):
+            if os.path.exists(checkpoint):
+                os.remove(checkpoint)
+            # Files, not pipes: a daemon left on a lost host would hold a pipe open.
+            self.stderr = open(self.path("stderr"), "w+")
+            self.addCleanup(self.stderr.close)
+            launcher = subprocess.Popen(
+                self.hosts.mpirun(4, args + SETTINGS, mca), stdout=subprocess.DEVNULL, stderr=self.stderr
+            )
+            deadline = time.monotonic() + 60
+            while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+            if os.path.exists(checkpoint) or launcher.poll() is None or attempt == 2:
+                break
+            self.stderr.seek(0)
+            if not started_no_rank(launcher.returncode, self.stderr.read(), [checkpoint]):
+                break
+            print("\nevolve_hosts: mpirun could not start its daemons; starting it once more")
+            self.hosts.end_all()
+        if not os.path.exists(checkpoint):
+            self.fail("no checkpoint was written: " + self.finish(launcher, 5))
         return launcher, checkpoint
 
     def finish(self, launcher, linger=60):

@@ -9,6 +9,7 @@ resumable. Needs root; skipped (exit 77) where namespaces cannot be made.
 Usage: evolve_hosts.py PATH-TO-mpiexec PATH-TO-formwright-evolve"""
 
 import ipaddress
+import json
 import os
 import signal
 import socket
@@ -118,6 +119,17 @@ class Hosts:
                 pass
         return found
 
+    def rank(self, host, number):
+        """The process id of rank number, running in the namespace host."""
+        for pid in self.ranks(host):
+            try:
+                with open("/proc/%d/environ" % pid, "rb") as f:
+                    if b"OMPI_COMM_WORLD_RANK=%d" % number in f.read().split(b"\0"):
+                        return pid
+            except OSError:
+                pass
+        raise AssertionError("rank %d does not run on %s" % (number, host))
+
     def end_all(self):
         """Ends every process left in the hosts: a daemon that lost its mpirun stays."""
         for name in self.names:
@@ -144,6 +156,15 @@ class Hosts:
 
 def one_host(ranks, args):
     return [MPIEXEC, "--allow-run-as-root", "--oversubscribe", "-n", str(ranks), PROGRAM, *args]
+
+
+def running(pid):
+    """Whether the process is there and not a zombie its parent has not reaped yet."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def run(command, timeout=300):
@@ -278,33 +299,44 @@ class AcrossHosts(unittest.TestCase):
         self.assert_resumes(checkpoint)
 
     def test_a_cut_link_ends_the_surviving_ranks_within_the_timeout(self):
-        dump = self.path("dump.txt")
-        launcher, checkpoint = self.start(["--island-timeout", str(TIMEOUT), "--dump", dump], KEEPALIVE)
+        dump, summary = self.path("dump.txt"), self.path("summary.json")
+        args = ["--island-timeout", str(TIMEOUT), "--dump", dump, "--summary", summary]
+        launcher, checkpoint = self.start(args, KEEPALIVE)
+        island0 = self.hosts.rank(self.hosts.names[0], 0)
         time.sleep(0.3)
         sh("ip", "link", "set", self.hosts.links[1], "down")
         cut = time.monotonic()
-        near = far = None
-        while time.monotonic() - cut < 60 and (near is None or far is None or launcher.poll() is None):
+        first = near = far = None
+        while time.monotonic() - cut < 60 and (near is None or far is None):
+            if first is None and not running(island0):
+                first = time.monotonic() - cut
             if near is None and not self.hosts.ranks(self.hosts.names[0]):
                 near = time.monotonic() - cut
             if far is None and not self.hosts.ranks(self.hosts.names[1]):
                 far = time.monotonic() - cut
             time.sleep(0.05)
         # mpirun's own exit is measured, not required: how long it lingers is Open MPI's.
-        stderr = self.finish(launcher, linger=20)
+        linger = 20
+        stderr = self.finish(launcher, linger=linger)
         ended = time.monotonic() - cut
+        mpirun = "%.1f s" % ended if launcher.returncode != -signal.SIGKILL else "still there after %.0f s" % ended
         self.hosts.end_all()
         sh("ip", "link", "set", self.hosts.links[1], "up")
         print(
-            "\ncut link, --island-timeout %d: near host's ranks ended after %s s, far host's after %s s, "
-            "mpirun after %.1f s" % (TIMEOUT, near and "%.1f" % near, far and "%.1f" % far, ended)
+            "\ncut link, --island-timeout %d: island 0 ended after %s s, the near host's ranks after %s s, the far "
+            "host's after %s s; mpirun %s"
+            % (TIMEOUT, first and "%.1f" % first, near and "%.1f" % near, far and "%.1f" % far, mpirun)
         )
         self.assertIsNotNone(near, "the near host's ranks did not end")
         self.assertLess(near, TIMEOUT + 5)
-        self.assertRegex(stderr, r"formwright-evolve: island [01] heard nothing from (island [23]|another island) for")
+        self.assertRegex(stderr, r"formwright-evolve: island 0 heard nothing from (island [23]|another island) for")
         self.assertIn("island 0 wrote the outputs of its own island", stderr)
         with open(dump) as f:
             self.assertEqual(len(f.read().splitlines()), 10, "island 0's dump is not whole")
+        with open(summary) as f:
+            timeout = json.load(f)["timeout"]
+        self.assertIn(timeout["silent_island"], (2, 3, None))
+        self.assertEqual(timeout["seconds"], TIMEOUT)
         self.assert_resumes(checkpoint)
 
 

@@ -283,6 +283,27 @@ class Islands(unittest.TestCase):
                 series = [island["history_series"] for island in json.load(f)["islands"]]
             self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(2400, 2405)] * 3)
 
+            # A history that is not the loaded run's is refused, and left as it was.
+            lines = read(whole[1]).decode().splitlines(keepends=True)
+            unlike = {
+                "is not a history of islands": "generation,best_fitness\n",
+                "ends at generation 2399 of island 2, not at the loaded generation 2400 of island 2": "".join(
+                    lines[:-3]
+                ),
+                "ends at generation 2400 of island 1, not at the loaded generation 2400 of island 2": "".join(
+                    lines[:-1]
+                ),
+            }
+            for said, text in unlike.items():
+                with self.subTest(history=said):
+                    other = os.path.join(work, "other.csv")
+                    with open(other, "w") as f:
+                        f.write(text)
+                    result = run(mpirun(3, ring + ["-g", "5", "--load", checkpoint, "--history", other]))
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn("formwright-evolve: --history: '%s' %s" % (other, said), result.stderr)
+                    self.assertEqual(read(other).decode(), text)
+
     def test_island_0_reports_the_archipelago_and_checkpoints_the_end(self):
         with tempfile.TemporaryDirectory() as work:
             checkpoint = os.path.join(work, "c.json")

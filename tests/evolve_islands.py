@@ -40,11 +40,23 @@ def read(path):
 
 
 def outputs(work, name):
-    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj", ".json")]
+    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj", ".json", ".png")]
 
 
 def output_args(paths):
-    return ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all", "--save", paths[3]]
+    return [
+        "--dump",
+        paths[0],
+        "--history",
+        paths[1],
+        "--obj",
+        paths[2],
+        "--obj-all",
+        "--save",
+        paths[3],
+        "--plot",
+        paths[4],
+    ]
 
 
 def island_records(path):
@@ -116,6 +128,7 @@ class Islands(unittest.TestCase):
                     self.assertEqual(result.returncode, 0, result.stderr)
                     self.assertEqual(read(paths[0]), expected[0], "dump")
                     self.assertEqual(read(paths[2]), expected[2], "obj")
+                    self.assertEqual(read(paths[4]), expected[4], "plot")
                     lines = read(paths[1]).decode().splitlines(keepends=True)
                     dropped = [",".join(line.split(",")[:1] + line.split(",")[2:]) for line in lines]
                     self.assertEqual("".join(dropped).encode(), expected[1], "history")
@@ -197,10 +210,8 @@ class Islands(unittest.TestCase):
                 alone = json.load(f)
             with open(islands) as f:
                 first = json.load(f)["islands"][0]
-            # An island's population keeps no history series yet, which the checksum covers.
-            for doc in (alone, first):
-                doc.pop("checksum")
-            self.assertEqual(alone.pop("history_series")["last"][0], 40)
+            # The whole file, its history series included.
+            self.assertEqual(alone["history_series"]["last"][0], 40)
             self.assertEqual(first, alone)
 
     def test_a_saved_archipelago_resumes_as_if_never_stopped(self):
@@ -216,7 +227,8 @@ class Islands(unittest.TestCase):
             result = run(mpirun(3, ring + ["-g", "30", "--load", half] + output_args(resumed)))
             self.assertEqual(result.returncode, 0, result.stderr)
             # The OBJ file's first line counts the generations of the run that wrote it.
-            for kind, a, b in zip(("dump", "obj", "population"), whole[::2] + whole[3:], resumed[::2] + resumed[3:]):
+            kept = [0, 2, 3]
+            for kind, a, b in zip(("dump", "obj", "population"), [whole[k] for k in kept], [resumed[k] for k in kept]):
                 with self.subTest(output=kind):
                     skip = 1 if kind == "obj" else 0
                     self.assertEqual(read(a).split(b"\n")[skip:], read(b).split(b"\n")[skip:])
@@ -226,6 +238,71 @@ class Islands(unittest.TestCase):
             result = run(mpirun(2, ["--islands", "--load", half]))
             self.assertEqual(result.returncode, 2)
             self.assertIn("holds 3 islands, the run has 2", result.stderr)
+
+    def test_resumed_twice_the_archipelago_writes_the_unbroken_runs_files(self):
+        # Each stretch goes on from the last one's checkpoint and in its history file; the
+        # population files carry every island's thinned series, so the plot and the
+        # history of the last stretch cover the whole run.
+        with tempfile.TemporaryDirectory() as work:
+            ring = ["--islands", "--migrate-every", "10", "--migrants", "5"]
+            whole = outputs(work, "whole")
+            result = run(mpirun(3, ring + ["-g", "2400"] + SETTINGS + output_args(whole)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            pieces = outputs(work, "pieces")
+            checkpoint = os.path.join(work, "checkpoint.json")
+            stretch = ["-g", "800", "--history", pieces[1], "--checkpoint", checkpoint, "--checkpoint-every", "1000"]
+            for first in (True, False, False):
+                args = ring + stretch + (SETTINGS if first else ["--load", checkpoint])
+                result = run(mpirun(3, args + ([] if first else output_args(pieces))))
+                self.assertEqual(result.returncode, 0, result.stderr)
+            for kind, a, b in zip(("dump", "history", "obj", "population"), whole, pieces):
+                with self.subTest(output=kind):
+                    self.assertEqual(read(a), read(b))
+            with open(pieces[3]) as f:
+                series = [island["history_series"] for island in json.load(f)["islands"]]
+            # More generations than the series keeps rows: thinned, bounded, ending at the last.
+            self.assertEqual([(s["stride"], s["last"][0]) for s in series], [(2, 2400)] * 3)
+            self.assertTrue(all(1000 <= len(s["rows"]) <= s["capacity"] == 2048 for s in series))
+
+            # An islands file from before the series: its entries version 1, without
+            # checksums. It loads; the series starts again at the loaded generation.
+            with open(checkpoint) as f:
+                doc = json.load(f)
+            doc.pop("checksum")
+            for island in doc["islands"]:
+                for key in ("checksum", "history_series", "program_version"):
+                    island.pop(key)
+                island["version"] = 1
+            old = os.path.join(work, "old.json")
+            with open(old, "w") as f:
+                json.dump(doc, f)
+            again = os.path.join(work, "again.json")
+            result = run(mpirun(3, ring + ["-g", "5", "--load", old, "--save", again]))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(again) as f:
+                series = [island["history_series"] for island in json.load(f)["islands"]]
+            self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(2400, 2405)] * 3)
+
+            # A history that is not the loaded run's is refused, and left as it was.
+            lines = read(whole[1]).decode().splitlines(keepends=True)
+            unlike = {
+                "is not a history of islands": "generation,best_fitness\n",
+                "ends at generation 2399 of island 2, not at the loaded generation 2400 of island 2": "".join(
+                    lines[:-3]
+                ),
+                "ends at generation 2400 of island 1, not at the loaded generation 2400 of island 2": "".join(
+                    lines[:-1]
+                ),
+            }
+            for said, text in unlike.items():
+                with self.subTest(history=said):
+                    other = os.path.join(work, "other.csv")
+                    with open(other, "w") as f:
+                        f.write(text)
+                    result = run(mpirun(3, ring + ["-g", "5", "--load", checkpoint, "--history", other]))
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn("formwright-evolve: --history: '%s' %s" % (other, said), result.stderr)
+                    self.assertEqual(read(other).decode(), text)
 
     def test_island_0_reports_the_archipelago_and_checkpoints_the_end(self):
         with tempfile.TemporaryDirectory() as work:
@@ -278,6 +355,7 @@ class Islands(unittest.TestCase):
             ("--topology", "full"),
             ("--migrate-policy", "random"),
             ("--island-timeout", "5"),
+            ("--island-settings", "settings.json"),
         ]:
             with self.subTest(option=option):
                 result = run([PROGRAM, option, value])
@@ -315,6 +393,68 @@ class Islands(unittest.TestCase):
             self.assertNotEqual(launcher.returncode, 0)
             self.assertIn("rank 1", stderr)
             self.assertEqual(os.listdir(work), ["checkpoint.json"], "a partial output was left behind")
+            resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
+            self.assertEqual(resumed.returncode, 0, resumed.stderr)
+
+    def test_a_silent_island_ends_the_run_with_island_0s_outputs(self):
+        # A stopped process keeps its connections open and says nothing, as a host cut off
+        # by a partition does: island 0 times out, writes every output from its own island,
+        # and the run ends non-zero with the last checkpoint whole.
+        timeout = 2
+        with tempfile.TemporaryDirectory() as work:
+            names = ["checkpoint.json", "save.json", "summary.json", "plot.png", "dump.txt", "history.csv"]
+            checkpoint, save, summary, plot, dump, history_path = (os.path.join(work, name) for name in names)
+            args = ["--islands", "-g", "100000000", "--island-timeout", str(timeout), "--migrate-every", "10"]
+            # The first checkpoint comes after the first block of history rows (100 generations).
+            args += ["--checkpoint", checkpoint, "--checkpoint-every", "120", "--save", save, "--summary", summary]
+            args += ["--plot", plot, "--dump", dump, "--history", history_path] + SETTINGS
+            launcher = subprocess.Popen(mpirun(3, args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            victim = None
+            try:
+                victim = self.wait_for_rank(launcher.pid, 2)
+                deadline = time.monotonic() + 120
+                while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
+                os.kill(victim, signal.SIGSTOP)
+                stopped = time.monotonic()
+                stdout, stderr = launcher.communicate(timeout=60)
+                ended = time.monotonic() - stopped
+            finally:
+                if victim is not None:
+                    try:
+                        os.kill(victim, signal.SIGKILL)
+                    except OSError:
+                        pass
+                if launcher.poll() is None:
+                    launcher.kill()
+                    launcher.wait()
+            self.assertNotEqual(launcher.returncode, 0)
+            self.assertLess(ended, timeout + 10)
+            self.assertRegex(
+                stderr,
+                r"formwright-evolve: island 0 heard nothing from (island 2|another island) for %d s while" % timeout,
+            )
+            self.assertIn("island 0 wrote the outputs of its own island (--save holds it alone", stderr)
+            self.assertEqual(sorted(os.listdir(work)), sorted(names), "a temporary was left: " + stderr)
+            with open(summary) as f:
+                doc = json.load(f)
+            self.assertEqual(doc["island_count"], 3)
+            self.assertEqual([island["island"] for island in doc["islands"]], [0])
+            self.assertIn(doc["timeout"]["silent_island"], (2, None))
+            self.assertEqual(doc["timeout"]["seconds"], timeout)
+            self.assertGreater(doc["generations_done"], 0)
+            self.assertRegex(stdout, r"ended on a timeout at generation \d+ of 100000000: nothing heard from ")
+            self.assertEqual(read(plot)[:8], b"\x89PNG\r\n\x1a\n")
+            with open(dump) as f:
+                self.assertEqual(len(f.read().splitlines()), 10, "island 0's dump is not whole")
+            self.assertEqual({r["island"] for r in history(history_path)}, {"0", "1", "2"})
+            # --save is island 0's own population file, a run without islands goes on from it.
+            with open(save) as f:
+                alone = json.load(f)
+            self.assertEqual(alone["format"], "formwright-population")
+            self.assertEqual(alone["iterations"], doc["iterations"])
+            self.assertEqual(run([PROGRAM, "--load", save, "-g", "1"]).returncode, 0)
             resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
             self.assertEqual(resumed.returncode, 0, resumed.stderr)
 
@@ -392,7 +532,7 @@ class LocalIslands(unittest.TestCase):
                     self.assertEqual(result.returncode, 0, result.stderr)
                     result = run([PROGRAM, "--local-islands", str(islands)] + args + SETTINGS + output_args(local))
                     self.assertEqual(result.returncode, 0, result.stderr)
-                    for kind, a, b in zip(("dump", "history", "obj", "population"), ranks, local):
+                    for kind, a, b in zip(("dump", "history", "obj", "population", "plot"), ranks, local):
                         self.assertEqual(read(a), read(b), kind)
 
     def test_saved_in_one_process_resumes_on_ranks(self):
@@ -406,7 +546,7 @@ class LocalIslands(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             result = run([PROGRAM, "--local-islands", "3", "-g", "30", "--load", half] + ring + output_args(local))
             self.assertEqual(result.returncode, 0, result.stderr)
-            for kind, a, b in zip(("dump", "history", "obj", "population"), ranks, local):
+            for kind, a, b in zip(("dump", "history", "obj", "population", "plot"), ranks, local):
                 self.assertEqual(read(a), read(b), kind)
 
     def test_refused_beside_islands_and_out_of_range(self):
@@ -418,6 +558,113 @@ class LocalIslands(unittest.TestCase):
                 result = run([PROGRAM] + args)
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(said, result.stderr)
+
+
+class IslandSettings(unittest.TestCase):
+    """--island-settings FILE: each island's own settings, over the command line's."""
+
+    GIVEN = [
+        {"mutation": 20},
+        {"mutation": 80, "cross": "blend", "mutate": "depth"},
+        {},
+        {"angle_factor": 0.75, "offset": 0.12},
+    ]
+    # The settings each island runs with under SETTINGS and --angle-factor 0.4 given beside them.
+    EXPECTED = [
+        {"offset": 0.1, "mutation": 20, "angle_factor": 0.4, "length_factor": 0.6, "cross": "swap", "mutate": "simple"},
+        {"offset": 0.1, "mutation": 80, "angle_factor": 0.4, "length_factor": 0.6, "cross": "blend", "mutate": "depth"},
+        {"offset": 0.1, "mutation": 60, "angle_factor": 0.4, "length_factor": 0.6, "cross": "swap", "mutate": "simple"},
+        {
+            "offset": 0.12,
+            "mutation": 60,
+            "angle_factor": 0.75,
+            "length_factor": 0.25,
+            "cross": "swap",
+            "mutate": "simple",
+        },
+    ]
+
+    def settings_file(self, work, given, name="settings.json"):
+        path = os.path.join(work, name)
+        with open(path, "w") as f:
+            json.dump(given, f)
+        return path
+
+    def test_each_island_runs_its_own_settings_the_same_on_ranks_and_threads(self):
+        with tempfile.TemporaryDirectory() as work:
+            settings = self.settings_file(work, self.GIVEN)
+            summary = os.path.join(work, "summary.json")
+            args = ["-g", "40", "--migrate-every", "10", "--island-settings", settings, "--angle-factor", "0.4"]
+            args += SETTINGS + ["--summary", summary]
+            made = {}
+            for how in ("ranks", "threads", "threads again"):
+                paths = outputs(work, how.replace(" ", "_"))
+                launch = mpirun(4, ["--islands"]) if how == "ranks" else [PROGRAM, "--local-islands", "4"]
+                result = run(launch + args + output_args(paths))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                made[how] = [read(p) for p in paths]
+                with open(summary) as f:
+                    reported = [island["settings"] for island in json.load(f)["islands"]]
+                self.assertEqual(reported, self.EXPECTED, how)
+            self.assertEqual(made["ranks"], made["threads"])
+            self.assertEqual(made["threads"], made["threads again"])
+            with open(outputs(work, "ranks")[3]) as f:
+                saved = [island["settings"] for island in json.load(f)["islands"]]
+            self.assertEqual([island["mutation"] for island in saved], [20, 80, 60, 60])
+            self.assertEqual([island["cross"] for island in saved], [True, False, True, True])
+
+    def test_a_resumed_archipelago_keeps_each_islands_settings(self):
+        with tempfile.TemporaryDirectory() as work:
+            settings = self.settings_file(work, self.GIVEN)
+            ring = ["--local-islands", "4", "--migrate-every", "10"]
+            given = ["--island-settings", settings, "--angle-factor", "0.4"] + SETTINGS
+            whole, half, resumed = (os.path.join(work, name + ".json") for name in ("whole", "half", "resumed"))
+            for args in (
+                ["-g", "40", "--save", whole] + given,
+                ["-g", "20", "--save", half] + given,
+                ["-g", "20", "--load", half, "--save", resumed],
+            ):
+                result = run([PROGRAM] + ring + args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read(resumed), read(whole))
+            # Given again on a resume, an island's settings stand over the loaded ones.
+            changed = self.settings_file(work, [{}, {}, {"mutation": 5}, {}], "changed.json")
+            result = run(
+                [PROGRAM] + ring + ["-g", "1", "--load", half, "--island-settings", changed, "--save", resumed]
+            )
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(resumed) as f:
+                self.assertEqual([i["settings"]["mutation"] for i in json.load(f)["islands"]], [20, 80, 5, 60])
+
+    def test_a_bad_file_is_refused_with_one_line_before_any_work(self):
+        cases = [
+            ([{}, {}], "it holds the settings of 2 islands, the run has 3"),
+            ([{}, {"mutation": 101}, {}], "island 1: --mutation: 101 is outside 0 to 100"),
+            ([{}, {}, {"mutation": 2.5}], "island 2: --mutation: '2.5' is not a whole number"),
+            ([{"length_factor": 1.5}, {}, {}], "island 0: --length-factor: 1.5 is outside 0 to 1"),
+            ([{}, {"cross": "twist"}, {}], "island 1: --cross: 'twist' is not swap or blend"),
+            ([{}, {"cross": True}, {}], "island 1: cross: true is not a number or a word"),
+            ([{"threads": 2}, {}, {}], "island 0: 'threads' is not a setting (offset, mutation, angle_factor,"),
+            ([{}, [], {}], "island 1: is not an object of settings"),
+            ({"mutation": 20}, "not a list of one object of settings per island"),
+            ("[{", "not JSON (parse error"),
+        ]
+        with tempfile.TemporaryDirectory() as work:
+            for given, said in cases:
+                for how in ("ranks", "threads"):
+                    with self.subTest(given=given, how=how):
+                        settings = os.path.join(work, "settings.json")
+                        with open(settings, "w") as f:
+                            f.write(given if isinstance(given, str) else json.dumps(given))
+                        launch = mpirun(3, ["--islands"]) if how == "ranks" else [PROGRAM, "--local-islands", "3"]
+                        out = os.path.join(work, "out.json")
+                        result = run(launch + ["-g", "5", "--island-settings", settings, "--save", out])
+                        self.assertEqual(result.returncode, 2, result.stderr)
+                        lines = [line for line in result.stderr.splitlines() if line.startswith("formwright-evolve:")]
+                        self.assertEqual(len(lines), 1, result.stderr)
+                        self.assertIn("formwright-evolve: --island-settings: '%s': %s" % (settings, said), lines[0])
+                        self.assertEqual(os.listdir(work), ["settings.json"])
+                        os.remove(settings)
 
 
 if __name__ == "__main__":

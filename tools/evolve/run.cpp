@@ -128,7 +128,7 @@ filerecord recordof(const evolverun& run)
 }
 
 // The title names what repeats the run: the seed, the generations and every setting.
-plotpage plotpageof(const evolveoptions& options, const evolverun& run)
+plotpage plotpageof(const evolveoptions& options, const evolverun& run, const std::string& where)
 {
     plotpage page;
     page.width = options.plotsize.width;
@@ -140,8 +140,8 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
     page.to = options.plotto;
     char line[256];
     const int first = run.series.any ? std::min(run.started, run.series.rows.front().generation) : run.started;
-    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, first,
-                  run.started + run.done, options.randomize ? ", randomized first" : "",
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u%s, generations %d to %d%s%s", run.seed, where.c_str(),
+                  first, run.started + run.done, options.randomize ? ", randomized first" : "",
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
     page.subtitle = settingstext(run.state.settings);
@@ -150,8 +150,13 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
 
 bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why)
 {
+    return writeplotfile(options, run, plotpageof(options, run), why);
+}
+
+bool writeplotfile(const evolveoptions& options, evolverun& run, const plotpage& page, std::string& why)
+{
     closeseries(run);
-    const std::string bytes = drawplot(run.series, plotpageof(options, run));
+    const std::string bytes = drawplot(run.series, page);
     if (bytes.empty()) {
         why = "cairo could not draw the chart";
         return false;

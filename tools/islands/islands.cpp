@@ -18,11 +18,13 @@
 #include "storage/wholefile.h"
 #include "storage/interrupt.h"
 #include "tools/islands/history.h"
+#include "tools/islands/islandsettings.h"
 #include "tools/islands/migration.h"
 #include "tools/islands/link.h"
 #include "tools/islands/seed.h"
 #include "tools/islands/summary.h"
 #include "tools/islands/topology.h"
+#include "tools/evolve/history.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/run.h"
 
@@ -36,8 +38,12 @@ constexpr int stopcheck = 10;
 struct islandrun {
     evolverun run;  // on island 0, the history file; everywhere, the run's seed and the loaded island
     int island = 0, islands = 1;
-    const islandlink* link = nullptr;  // how this island reaches the others
-    std::string rows;                  // history rows not yet sent to island 0
+    const islandlink* link = nullptr;               // how this island reaches the others
+    std::string rows;                               // history rows not yet sent to island 0
+    bool historycontinued = false;                  // every island: the --history file goes on, its start row is there
+    evolveoptions options;                          // the run's options with this island's own settings over them
+    std::chrono::steady_clock::time_point started;  // when the generations began
+    bool saved = false;                             // island 0 has written the archipelago's --save
 };
 
 void complain(const std::string& message)
@@ -47,7 +53,7 @@ void complain(const std::string& message)
 
 // Island 0 checks the files, which only it reads and writes; every island its threads.
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
-                std::string& message)
+                std::vector<std::string>& settings, std::string& message)
 {
     if (!startrunteam(options, *islands.run.state.crew, message, islands.island == 0))
         return false;
@@ -68,13 +74,31 @@ bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<st
         message = "--load: " + why;
         return false;
     }
-    if (!options.history.empty()) {
-        if (!openwhole(islands.run.history, options.history, filemode::text, why)) {
-            message = "--history: " + why;
-            return false;
-        }
-        std::fputs(islandhistoryheader().c_str(), islands.run.history.file);
+    if (!options.islandsettings.empty() &&
+        !readislandsettings(options.islandsettings, islands.islands, settings, why)) {
+        message = "--island-settings: " + why;
+        return false;
     }
+    return true;
+}
+
+// Island 0 opens the history once the loaded generation is known: a loaded run goes on in
+// the file its earlier stretch wrote.
+bool openhistory(const evolveoptions& options, islandrun& islands)
+{
+    evolverun& run = islands.run;
+    std::string why;
+    if (!openwhole(run.history, options.history, filemode::text, why)) {
+        complain("--history: " + why);
+        return false;
+    }
+    if (!options.load.empty() && !continueislandhistory(options.history, run.loaded.iterations, options.historyevery,
+                                                        islands.islands, run.history.file, run.historycontinued, why)) {
+        complain("--history: " + why);
+        return false;
+    }
+    if (!run.historycontinued)
+        std::fputs(islandhistoryheader().c_str(), run.history.file);
     return true;
 }
 
@@ -97,15 +121,23 @@ bool checkloaded(const evolveoptions& options, islandrun& islands, const std::ve
 // Every rank refuses when any rank finds fault; each complains of its own.
 bool prepareislands(const evolveoptions& options, islandrun& islands)
 {
-    std::vector<std::string> loaded;
+    std::vector<std::string> loaded, settings;
     std::string message;
-    const bool ok = checkfiles(options, islands, loaded, message);
+    const bool ok = checkfiles(options, islands, loaded, settings, message);
     if (!ok)
         complain(message);
     if (!islands.link->allagree(ok))
         return false;
+    islands.options = options;
+    if (!options.islandsettings.empty())
+        islands.options = withislandsettings(options, islands.link->scattertext(settings));
     if (!options.load.empty() && !islands.link->allagree(checkloaded(options, islands, loaded)))
         return false;
+    if (!options.history.empty()) {
+        if (!islands.link->allagree(islands.island != 0 || openhistory(options, islands)))
+            return false;
+        islands.historycontinued = islands.link->highest(islands.run.historycontinued ? 1 : 0) == 1;
+    }
     std::uint32_t seed = 0;
     if (options.seed)
         seed = *options.seed;
@@ -144,11 +176,17 @@ void migrate(const evolveoptions& options, islandrun& islands)
     takemigrants(r, arrivals.data(), options.migrants * static_cast<int>(from.size()));
 }
 
-// Every island's population file, one file for all of them, written by island 0.
-bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
+// This island's population file, with its history series and the notes its loaded file kept.
+std::string islandtext(islandrun& islands)
 {
-    const std::vector<std::string> texts =
-        islands.link->gathertext(populationtext(islands.run.state, ownseed(islands)));
+    closeseries(islands.run);
+    return populationtext(islands.run.state, ownseed(islands), recordof(islands.run));
+}
+
+// Every island's population file, one file for all of them, written by island 0.
+bool savearchipelago(const std::string& path, islandrun& islands, std::string& why)
+{
+    const std::vector<std::string> texts = islands.link->gathertext(islandtext(islands));
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
@@ -157,7 +195,7 @@ bool savearchipelago(const std::string& path, const islandrun& islands, std::str
 progressreading archipelagoreading(const islandrun& islands, double busy)
 {
     const std::vector<islandresult> all =
-        islands.link->shareresults(islandresult{rankedrecord(islands.run.state, 0).fitness, 0.0, 0.0, busy, 0});
+        islands.link->shareresults(islandresult{rankedrecord(islands.run.state, 0).fitness, 0.0, 0.0, busy, 0, {}});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -171,7 +209,7 @@ progressreading archipelagoreading(const islandrun& islands, double busy)
 void evolveisland(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    startrun(options, run, ownseed(islands));
+    startrun(islands.options, run, ownseed(islands));
     ::run& r = run.state;
     run.started = r.iterations;
     progress bar;
@@ -179,15 +217,20 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         bar = startprogress(options.generations, run.seed, options.progress);
     double busy = 0.0;
     const bool history = !options.history.empty();
-    if (history)
-        addhistoryrow(islands.rows, r);
+    // Every island keeps its series: the plot draws the best island's, the files keep all.
+    run.tracked = !options.plot.empty() || !options.save.empty() || !options.checkpoint.empty();
+    if (run.tracked)
+        run.series = run.loaded.hasseries ? run.loaded.series : makehistoryseries(seriescapacity);
+    closeseries(run);
+    if (history && !islands.historycontinued)
+        addhistoryrow(islands.rows, currenthistoryrow(r));
     std::string why;
     // A stretch of time ends on each island's own clock; the islands agree on it where they
     // agree on an interrupt, so that all write together.
     const bool checkpointed = !options.checkpoint.empty();
     const bool timed = options.checkpointevery.generations == 0;
     run.checkpoints = startcheckpointclock(options.checkpointevery);
-    const auto start = std::chrono::steady_clock::now();
+    islands.started = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
         if (run.done % stopcheck == 0) {
             if (islands.link->agreedinterruption() != 0)
@@ -202,8 +245,15 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         keepteam(*r.crew);
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         run.done += 1;
-        if (history && r.iterations % options.historyevery == 0)
-            addhistoryrow(islands.rows, r);
+        const bool kept = history && r.iterations % options.historyevery == 0;
+        const bool taken = run.tracked && seriestakes(run.series, r.iterations);
+        if (kept || taken) {
+            const historyrow row = currenthistoryrow(r);
+            if (kept)
+                addhistoryrow(islands.rows, row);
+            if (taken)
+                addtoseries(run.series, row);
+        }
         if (history && run.done % historyblock == 0)
             sendrows(islands);
         const bool due = checkpointed &&
@@ -222,34 +272,49 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
         notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
     run.interrupted = islands.link->agreedinterruption();
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - islands.started).count();
     endprogress(bar);
 }
 
-// The dump, the OBJ file and the JSON summary show the island with the overall best: it
-// moves to island 0, whose own population has been saved by then, and the writers of a
-// run without islands take it from there.
-int finishislands(const evolveoptions& options, islandrun& islands)
+// The best island's population file moves to island 0, which takes its place: records,
+// settings, history ring and series. False with why on island 0 if it cannot be read.
+bool takeisland(int best, islandrun& islands, std::string& why)
+{
+    const std::vector<std::string> texts = islands.link->gathertext(islands.island == best ? islandtext(islands) : "");
+    if (islands.island != 0)
+        return true;
+    savedrun taken;
+    if (!parsepopulation(texts[best], taken, why))
+        return false;
+    applypopulation(taken, islands.run.state);
+    if (taken.hasseries)
+        islands.run.series = taken.series;
+    return true;
+}
+
+islandresult resultof(const islandrun& islands)
+{
+    const chrome& best = rankedrecord(islands.run.state, 0);
+    return islandresult{best.fitness,        best.anglefit,    best.lengthfit,
+                        islands.run.seconds, ownseed(islands), islands.run.state.settings};
+}
+
+// Island 0's outputs from the island its run holds (shown, as the plot's title names it)
+// and the results of the islands it heard from: the writers of a run without islands, and
+// the summaries of an archipelago. With own, --save is island 0's own population file.
+int writeislandoutputs(const evolveoptions& options, islandrun& islands, const std::vector<islandresult>& results,
+                       const std::string& shown, bool own, const islandsilence* silence)
 {
     evolverun& run = islands.run;
-    const chrome& mine = rankedrecord(run.state, 0);
-    const std::vector<islandresult> results = islands.link->shareresults(
-        islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
-    std::string why;
-    if (!options.save.empty() && !savearchipelago(options.save, islands, why))
-        run.failures.push_back("--save: " + why);
-    if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
-        std::vector<chrome> best(islands.island == 0 ? population : 0);
-        islands.link->sendpopulation(bestisland(results), islands.island == 0 ? best.data() : ownrecords(run.state));
-        if (islands.island == 0 && bestisland(results) != 0)
-            placerecords(run.state, 0, population, best.data());
-    }
-    if (islands.island != 0)
-        return 0;
     evolveoptions plain = options;
-    plain.save.clear();
+    if (!own)
+        plain.save.clear();
     plain.summary.clear();
+    plain.plot.clear();
     std::vector<std::string> failures = writeoutputs(plain, run);
+    std::string why;
+    if (!options.plot.empty() && !writeplotfile(options, run, plotpageof(options, run, shown), why))
+        failures.push_back("--plot: " + why);
     runsummary summary = summaryof(options, run);
     summary.seconds = islandseconds(results);
     if (!options.summary.empty()) {
@@ -257,7 +322,7 @@ int finishislands(const evolveoptions& options, islandrun& islands)
         if (!openwhole(out, options.summary, filemode::text, why)) {
             failures.push_back("--summary: " + why);
         } else {
-            writeislandsummary(out.file, options, summary, run.state, results);
+            writeislandsummary(out.file, options, summary, run.state, results, islands.islands, silence);
             if (!commitwhole(out, why))
                 failures.push_back("--summary: " + why);
         }
@@ -265,11 +330,41 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     for (const std::string& failure : failures)
         complain(failure);
     std::FILE* const out = summarystream(options);
-    printislandsummary(out, options, summary, results);
+    printislandsummary(out, options, summary, results, islands.islands, silence);
     const bool printed = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (run.interrupted)
         return interruptedstatus(run.interrupted);
     return failures.empty() && printed ? 0 : 1;
+}
+
+// The dump, the OBJ file, the JSON summary and the plot show the island with the overall
+// best: it moves to island 0, whose own population has been saved by then.
+int finishislands(const evolveoptions& options, islandrun& islands)
+{
+    evolverun& run = islands.run;
+    const std::vector<islandresult> results = islands.link->shareresults(resultof(islands));
+    std::string why;
+    if (!options.save.empty()) {
+        islands.saved = savearchipelago(options.save, islands, why);
+        if (!islands.saved)
+            run.failures.push_back("--save: " + why);
+    }
+    const int best = bestisland(results);
+    const bool shown =
+        !options.dump.empty() || !options.obj.empty() || !options.summary.empty() || !options.plot.empty();
+    bool taken = true;
+    if (shown && best != 0)
+        taken = takeisland(best, islands, why);
+    if (islands.island != 0)
+        return 0;
+    if (!taken) {
+        complain("island " + std::to_string(best) + "'s population: " + why);
+        return 1;
+    }
+    const std::string where = islands.islands > 1
+                                  ? ", island " + std::to_string(best) + " of " + std::to_string(islands.islands)
+                                  : std::string();
+    return writeislandoutputs(options, islands, results, where, false, nullptr);
 }
 
 struct lastwords {
@@ -277,18 +372,19 @@ struct lastwords {
     islandrun& islands;
 };
 
-// Island 0 on a silent island: the outputs of its own population, and the history rows
-// the islands had sent; the population files wait for the checkpoint to be resumed.
-void writealone(void* context)
+// Island 0 on a silent island: every output from its own island alone (--save its own
+// population file, unless every island's is written already), and the history rows the
+// islands had sent; the last checkpoint holds the whole archipelago to resume.
+void writealone(void* context, const islandsilence& silence)
 {
     const lastwords& words = *static_cast<const lastwords*>(context);
-    evolveoptions alone = words.options;
-    alone.save.clear();
-    alone.summary.clear();
-    alone.plot.clear();
-    for (const std::string& failure : writeoutputs(alone, words.islands.run))
-        complain(failure);
-    complain("island 0 wrote the outputs of its own island, the history as far as every island had sent it");
+    islandrun& islands = words.islands;
+    islands.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - islands.started).count();
+    const std::string shown = ", island 0 of " + std::to_string(islands.islands) + ", ended on a timeout";
+    writeislandoutputs(words.options, islands, {resultof(islands)}, shown, !islands.saved, &silence);
+    complain(std::string("island 0 wrote the outputs of its own island (") +
+             (islands.saved ? "--save holds every island" : "--save holds it alone") +
+             "; the last checkpoint holds every island), the history as far as every island had sent it");
 }
 
 }  // namespace
@@ -307,6 +403,8 @@ int runisland(const evolveoptions& options, const islandlink& link, team& crew)
             link.onsilence(writealone, &words);
         evolveisland(options, islands);
         status = finishislands(options, islands);
+        // The outputs are written: a silence from now on has nothing more to save.
+        link.onsilence(nullptr, nullptr);
     } else if (islands.run.history.file) {
         discardwhole(islands.run.history);
     }

@@ -17,7 +17,7 @@ void joinislands(double timeout);
 int islandnumber();
 int islandcount();
 // What this island still writes alone before it ends on a silent island; called once.
-void onsilence(void (*lastwords)(void* context), void* context);
+void onsilence(void (*lastwords)(void* context, const islandsilence& silence), void* context);
 
 // Leaves the run; every rank must call it.
 void leaveislands();
@@ -44,7 +44,3 @@ std::vector<std::string> gathertext(const std::string& mine);
 std::string scattertext(const std::vector<std::string>& texts);
 
 std::vector<islandresult> shareresults(const islandresult& mine);
-
-// Island from sends its whole population, records, and island 0 receives it into records
-// (a buffer of population records, placed into its run afterwards).
-void sendpopulation(int from, chrome* records);

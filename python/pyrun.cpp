@@ -6,7 +6,7 @@
 
 #include "engine/generation.h"
 #include "runtime/startteam.h"
-#include "tools/evolve/history.h"
+#include "formats/generationrow.h"
 
 bool startpyteam(pyrun& p)
 {
@@ -24,7 +24,8 @@ void startpyrun(pyrun& p, const savedrun* loaded)
     // goes on.
     p.run.tracked = p.history;
     if (p.history)
-        p.run.series = p.run.loaded.hasseries ? p.run.loaded.series : makehistoryseries(seriescapacity);
+        p.run.series =
+            p.run.loaded.hasseries ? p.run.loaded.series : startseries(p.run.loaded.iterations, p.options.randomize);
     startrun(p.options, p.run, p.run.seed);
     p.run.started = p.run.state.iterations;
     closeseries(p.run);
@@ -45,8 +46,8 @@ void steppyrun(pyrun& p)
     keepteam(*r.crew);
     p.run.threads = std::max(p.run.threads, teamsize(*r.crew));
     p.run.done += 1;
-    if (p.run.tracked && seriestakes(p.run.series, r.iterations))
-        addtoseries(p.run.series, currenthistoryrow(r));
+    if (p.run.tracked)
+        keepgeneration(p.run.series, r);
 }
 
 const historyseries& pyhistory(pyrun& p)

@@ -117,9 +117,8 @@ void applysettings(const evolveoptions& options, settingvalues& s)
 
 void closeseries(evolverun& run)
 {
-    const ::run& r = run.state;
-    if (run.tracked && r.iterations > 0 && (!run.series.any || run.series.last.generation != r.iterations))
-        setlast(run.series, currenthistoryrow(r));
+    if (run.tracked)
+        closeseries(run.series, run.state);
 }
 
 filerecord recordof(const evolverun& run)
@@ -138,10 +137,15 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
         page.range = plotrange{options.plotrange->first, options.plotrange->second};
     page.from = options.plotfrom;
     page.to = options.plotto;
+    // The series knows where the run began, so a resumed run's chart is titled as the
+    // unbroken run's is; a population randomized again on the way is named too.
+    const historyseries& series = run.series;
+    char randomized[64] = "";
+    if (options.randomize && run.started != series.start)
+        std::snprintf(randomized, sizeof randomized, ", randomized at generation %d", run.started);
     char line[256];
-    const int first = run.series.any ? std::min(run.started, run.series.rows.front().generation) : run.started;
-    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s", run.seed, first,
-                  run.started + run.done, options.randomize ? ", randomized first" : "",
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s%s", run.seed, series.start,
+                  run.started + run.done, series.randomized ? ", randomized first" : "", randomized,
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
     page.subtitle = settingstext(run.state.settings);
@@ -231,7 +235,9 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     run.seed = chooseseed(options, run.loaded);
     run.tracked = !options.plot.empty() || !options.save.empty() || !options.checkpoint.empty();
     if (run.tracked)
-        run.series = run.loaded.hasseries ? run.loaded.series : makehistoryseries(seriescapacity);
+        run.series = run.loaded.hasseries
+                         ? run.loaded.series
+                         : startseries(options.load.empty() ? 0 : run.loaded.iterations, options.randomize);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "formats/populationfile.h"
 #include "runtime/team.h"
 #include "storage/wholefile.h"
+#include "formats/generationrow.h"
 #include "formats/historyrows.h"
 #include "tools/evolve/checkpointclock.h"
 #include "tools/evolve/objfile.h"
@@ -17,9 +18,6 @@
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
-
-// The run's series: enough points for a smooth curve across any picture width, in about 200 KB.
-constexpr int seriescapacity = 2048;
 
 struct evolverun {
     ::run state;  // the engine's run

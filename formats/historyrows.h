@@ -34,7 +34,8 @@ struct historyseries {
     bool any = false;
     // Where the run began: the generation it started from and whether it randomized its
     // population first, which a resumed run's chart names as the unbroken run's does.
-    int start = 0;
+    // start is -1 where that is not known (a series kept before files said it).
+    int start = -1;
     bool randomized = false;
 };
 

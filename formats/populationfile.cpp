@@ -299,9 +299,16 @@ json seriesdocument(const historyseries& series)
         columns.push_back(column.name);
     for (const historyrow& row : series.rows)
         rows.push_back(rowof(row));
-    return {
-        {"columns", columns},         {"capacity", series.capacity}, {"stride", series.stride},        {"rows", rows},
-        {"last", rowof(series.last)}, {"start", series.start},       {"randomized", series.randomized}};
+    json doc = {{"columns", columns},
+                {"capacity", series.capacity},
+                {"stride", series.stride},
+                {"rows", rows},
+                {"last", rowof(series.last)}};
+    if (series.start >= 0) {
+        doc["start"] = series.start;
+        doc["randomized"] = series.randomized;
+    }
+    return doc;
 }
 
 historyrow readrow(const json& values)
@@ -321,7 +328,7 @@ historyrow readrow(const json& values)
 
 // The series as the run kept it: its columns those of today's history, evenly spaced rows
 // from the first, no more than its capacity, and the last row at or after them; from
-// version 4 where the run began, which before that is taken as its first row.
+// version 4, where it is known, where the run began (both keys or neither).
 void readseries(const json& s, int version, savedrun& run)
 {
     if (version >= 4)
@@ -353,8 +360,7 @@ void readseries(const json& s, int version, savedrun& run)
     series.last = readrow(field(s, "last"));
     if (series.last.generation < series.rows.back().generation)
         refuse("the last row of 'history_series' is before its rows");
-    series.start = series.rows.front().generation;
-    if (version >= 4) {
+    if (s.contains("start") || s.contains("randomized")) {
         series.start = static_cast<int>(wholeof(field(s, "start"), "start", 0, series.rows.front().generation));
         series.randomized = flagof(field(s, "randomized"), "randomized");
     }

@@ -40,11 +40,23 @@ def read(path):
 
 
 def outputs(work, name):
-    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj", ".json")]
+    return [os.path.join(work, name + suffix) for suffix in (".txt", ".csv", ".obj", ".json", ".png")]
 
 
 def output_args(paths):
-    return ["--dump", paths[0], "--history", paths[1], "--obj", paths[2], "--obj-all", "--save", paths[3]]
+    return [
+        "--dump",
+        paths[0],
+        "--history",
+        paths[1],
+        "--obj",
+        paths[2],
+        "--obj-all",
+        "--save",
+        paths[3],
+        "--plot",
+        paths[4],
+    ]
 
 
 def island_records(path):
@@ -116,6 +128,7 @@ class Islands(unittest.TestCase):
                     self.assertEqual(result.returncode, 0, result.stderr)
                     self.assertEqual(read(paths[0]), expected[0], "dump")
                     self.assertEqual(read(paths[2]), expected[2], "obj")
+                    self.assertEqual(read(paths[4]), expected[4], "plot")
                     lines = read(paths[1]).decode().splitlines(keepends=True)
                     dropped = [",".join(line.split(",")[:1] + line.split(",")[2:]) for line in lines]
                     self.assertEqual("".join(dropped).encode(), expected[1], "history")
@@ -197,10 +210,8 @@ class Islands(unittest.TestCase):
                 alone = json.load(f)
             with open(islands) as f:
                 first = json.load(f)["islands"][0]
-            # An island's population keeps no history series yet, which the checksum covers.
-            for doc in (alone, first):
-                doc.pop("checksum")
-            self.assertEqual(alone.pop("history_series")["last"][0], 40)
+            # The whole file, its history series included.
+            self.assertEqual(alone["history_series"]["last"][0], 40)
             self.assertEqual(first, alone)
 
     def test_a_saved_archipelago_resumes_as_if_never_stopped(self):
@@ -216,7 +227,8 @@ class Islands(unittest.TestCase):
             result = run(mpirun(3, ring + ["-g", "30", "--load", half] + output_args(resumed)))
             self.assertEqual(result.returncode, 0, result.stderr)
             # The OBJ file's first line counts the generations of the run that wrote it.
-            for kind, a, b in zip(("dump", "obj", "population"), whole[::2] + whole[3:], resumed[::2] + resumed[3:]):
+            kept = [0, 2, 3]
+            for kind, a, b in zip(("dump", "obj", "population"), [whole[k] for k in kept], [resumed[k] for k in kept]):
                 with self.subTest(output=kind):
                     skip = 1 if kind == "obj" else 0
                     self.assertEqual(read(a).split(b"\n")[skip:], read(b).split(b"\n")[skip:])
@@ -226,6 +238,48 @@ class Islands(unittest.TestCase):
             result = run(mpirun(2, ["--islands", "--load", half]))
             self.assertEqual(result.returncode, 2)
             self.assertIn("holds 3 islands, the run has 2", result.stderr)
+
+    def test_resumed_twice_the_archipelago_writes_the_unbroken_runs_files(self):
+        # Each stretch goes on from the last one's checkpoint and in its history file; the
+        # population files carry every island's thinned series, so the plot and the
+        # history of the last stretch cover the whole run.
+        with tempfile.TemporaryDirectory() as work:
+            ring = ["--islands", "--migrate-every", "10", "--migrants", "5"]
+            whole = outputs(work, "whole")
+            result = run(mpirun(3, ring + ["-g", "240"] + SETTINGS + output_args(whole)))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            pieces = outputs(work, "pieces")
+            checkpoint = os.path.join(work, "checkpoint.json")
+            stretch = ["-g", "80", "--history", pieces[1], "--checkpoint", checkpoint, "--checkpoint-every", "1000"]
+            for first in (True, False, False):
+                args = ring + stretch + (SETTINGS if first else ["--load", checkpoint])
+                result = run(mpirun(3, args + ([] if first else output_args(pieces))))
+                self.assertEqual(result.returncode, 0, result.stderr)
+            for kind, a, b in zip(("dump", "history", "obj", "population"), whole, pieces):
+                with self.subTest(output=kind):
+                    self.assertEqual(read(a), read(b))
+            with open(pieces[3]) as f:
+                series = [island["history_series"] for island in json.load(f)["islands"]]
+            self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(1, 240)] * 3)
+
+            # An islands file from before the series: its entries version 1, without
+            # checksums. It loads; the series starts again at the loaded generation.
+            with open(checkpoint) as f:
+                doc = json.load(f)
+            doc.pop("checksum")
+            for island in doc["islands"]:
+                for key in ("checksum", "history_series", "program_version"):
+                    island.pop(key)
+                island["version"] = 1
+            old = os.path.join(work, "old.json")
+            with open(old, "w") as f:
+                json.dump(doc, f)
+            again = os.path.join(work, "again.json")
+            result = run(mpirun(3, ring + ["-g", "5", "--load", old, "--save", again]))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(again) as f:
+                series = [island["history_series"] for island in json.load(f)["islands"]]
+            self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(240, 245)] * 3)
 
     def test_island_0_reports_the_archipelago_and_checkpoints_the_end(self):
         with tempfile.TemporaryDirectory() as work:
@@ -392,7 +446,7 @@ class LocalIslands(unittest.TestCase):
                     self.assertEqual(result.returncode, 0, result.stderr)
                     result = run([PROGRAM, "--local-islands", str(islands)] + args + SETTINGS + output_args(local))
                     self.assertEqual(result.returncode, 0, result.stderr)
-                    for kind, a, b in zip(("dump", "history", "obj", "population"), ranks, local):
+                    for kind, a, b in zip(("dump", "history", "obj", "population", "plot"), ranks, local):
                         self.assertEqual(read(a), read(b), kind)
 
     def test_saved_in_one_process_resumes_on_ranks(self):
@@ -406,7 +460,7 @@ class LocalIslands(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             result = run([PROGRAM, "--local-islands", "3", "-g", "30", "--load", half] + ring + output_args(local))
             self.assertEqual(result.returncode, 0, result.stderr)
-            for kind, a, b in zip(("dump", "history", "obj", "population"), ranks, local):
+            for kind, a, b in zip(("dump", "history", "obj", "population", "plot"), ranks, local):
                 self.assertEqual(read(a), read(b), kind)
 
     def test_refused_beside_islands_and_out_of_range(self):

@@ -197,6 +197,7 @@ TEST_F(PopulationFile, TheHistorySeriesComesBackWhole)
         row.evaluations = 500;
         addtoseries(series, row);
     }
+    series.start = 0;
     series.randomized = true;
     filerecord record;
     record.series = &series;
@@ -220,15 +221,19 @@ TEST_F(PopulationFile, TheHistorySeriesComesBackWhole)
     savedrun plain;
     ASSERT_TRUE(parsepopulation(populationtext(r, 1), plain, why)) << why;
     EXPECT_FALSE(plain.hasseries);
-    // Version 3 did not say where the run began: its first row is taken for it.
-    const std::string older = replaced(replaced(text, ",\"start\":0", ""), "\"version\":4", "\"version\":3");
-    EXPECT_FALSE(parsepopulation(older, run, why));
+    // Version 3 did not say where the run began, nor does a series that does not know it.
+    const std::string unknown = replaced(replaced(text, ",\"randomized\":true", ""), ",\"start\":0", "");
+    EXPECT_FALSE(parsepopulation(replaced(text, "\"version\":4", "\"version\":3"), run, why));
     EXPECT_EQ(why, "unexpected 'randomized' in history_series");
-    ASSERT_TRUE(parsepopulation(replaced(older, ",\"randomized\":true", ""), run, why)) << why;
-    EXPECT_EQ(run.series.start, 1);
-    EXPECT_FALSE(run.series.randomized);
+    for (const std::string& file : {unknown, replaced(unknown, "\"version\":4", "\"version\":3")}) {
+        ASSERT_TRUE(parsepopulation(file, run, why)) << why;
+        EXPECT_EQ(run.series.start, -1);
+        EXPECT_FALSE(run.series.randomized);
+    }
     EXPECT_FALSE(parsepopulation(replaced(text, ",\"start\":0", ""), run, why));
     EXPECT_EQ(why, "'start' is missing");
+    series.start = -1;
+    EXPECT_EQ(unchecked(populationtext(r, 1, record)), unknown) << "an unknown start is not written";
 }
 
 // The list after key with its first value taken out.

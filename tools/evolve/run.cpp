@@ -127,7 +127,7 @@ filerecord recordof(const evolverun& run)
 }
 
 // The title names what repeats the run: the seed, the generations and every setting.
-plotpage plotpageof(const evolveoptions& options, const evolverun& run)
+plotpage plotpageof(const evolveoptions& options, const evolverun& run, const std::string& where)
 {
     plotpage page;
     page.width = options.plotsize.width;
@@ -137,15 +137,21 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
         page.range = plotrange{options.plotrange->first, options.plotrange->second};
     page.from = options.plotfrom;
     page.to = options.plotto;
-    // The series knows where the run began, so a resumed run's chart is titled as the
-    // unbroken run's is; a population randomized again on the way is named too.
+    // A series that knows where the run began titles a resumed run's chart as the unbroken
+    // run's (a population randomized again on the way named too); one that does not, from
+    // its first row and this stretch.
     const historyseries& series = run.series;
+    const bool known = run.tracked && series.start >= 0;
+    const int first = known        ? series.start
+                      : series.any ? std::min(run.started, series.rows.front().generation)
+                                   : run.started;
+    const bool randomizedfirst = known ? series.randomized : options.randomize;
     char randomized[64] = "";
-    if (options.randomize && run.started != series.start)
+    if (known && options.randomize && run.started != series.start)
         std::snprintf(randomized, sizeof randomized, ", randomized at generation %d", run.started);
     char line[256];
-    std::snprintf(line, sizeof line, "formwright-evolve: seed %u, generations %d to %d%s%s%s", run.seed, series.start,
-                  run.started + run.done, series.randomized ? ", randomized first" : "", randomized,
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u%s, generations %d to %d%s%s%s", run.seed,
+                  where.c_str(), first, run.started + run.done, randomizedfirst ? ", randomized first" : "", randomized,
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
     page.subtitle = settingstext(run.state.settings);
@@ -154,8 +160,13 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run)
 
 bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why)
 {
+    return writeplotfile(options, run, plotpageof(options, run), why);
+}
+
+bool writeplotfile(const evolveoptions& options, evolverun& run, const plotpage& page, std::string& why)
+{
     closeseries(run);
-    const std::string bytes = drawplot(run.series, plotpageof(options, run));
+    const std::string bytes = drawplot(run.series, page);
     if (bytes.empty()) {
         why = "cairo could not draw the chart";
         return false;

@@ -89,8 +89,10 @@ void closeseries(evolverun& run);
 filerecord recordof(const evolverun& run);
 // The chart of run.series into options.plot; false with why.
 bool writeplotfile(const evolveoptions& options, evolverun& run, std::string& why);
-// The chart's title and size.
-plotpage plotpageof(const evolveoptions& options, const evolverun& run);
+bool writeplotfile(const evolveoptions& options, evolverun& run, const plotpage& page, std::string& why);
+// The chart's title and size; where, when given, follows the seed in the title (", island
+// 2 of 4").
+plotpage plotpageof(const evolveoptions& options, const evolverun& run, const std::string& where = {});
 // What the OBJ file's first comment says of the run.
 objheader objheaderof(const evolverun& run);
 

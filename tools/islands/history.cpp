@@ -2,6 +2,8 @@
 // kinds of run write the same columns in the same format.
 #include "tools/islands/history.h"
 
+#include <fstream>
+
 #include "tools/evolve/history.h"
 #include "tools/evolve/memorytext.h"
 
@@ -15,6 +17,17 @@ std::string withisland(const std::string& line, const std::string& island)
     return line.substr(0, at) + island + "," + line.substr(at);
 }
 
+// line without its second field, the island's number, which goes to island.
+std::string withoutisland(const std::string& line, std::string& island)
+{
+    const std::size_t first = line.find(',');
+    const std::size_t second = first == std::string::npos ? std::string::npos : line.find(',', first + 1);
+    if (second == std::string::npos)
+        return line;
+    island = line.substr(first + 1, second - first - 1);
+    return line.substr(0, first + 1) + line.substr(second + 1);
+}
+
 }  // namespace
 
 std::string islandhistoryheader()
@@ -22,9 +35,9 @@ std::string islandhistoryheader()
     return withisland(memorytext(writehistoryheader), "island");
 }
 
-void addhistoryrow(std::string& rows, const run& r)
+void addhistoryrow(std::string& rows, const historyrow& row)
 {
-    rows += memorytext([&r](std::FILE* file) { writehistoryrow(file, r); });
+    rows += memorytext([&row](std::FILE* file) { writehistoryrow(file, row); });
 }
 
 void writeislandrows(std::FILE* file, const std::vector<std::string>& rows)
@@ -44,4 +57,43 @@ void writeislandrows(std::FILE* file, const std::vector<std::string>& rows)
             more = true;
         }
     }
+}
+
+bool continueislandhistory(const std::string& path, int loaded, int every, int islands, std::FILE* out, bool& continued,
+                           std::string& why)
+{
+    continued = false;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (path == "-" || !in || !std::getline(in, line))
+        return true;
+    const auto trimmed = [](std::string& text) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+    };
+    trimmed(line);
+    if (line + "\n" != islandhistoryheader()) {
+        why = "'" + path + "' is not a history of islands (its first line is not the header)";
+        return false;
+    }
+    std::fputs((line + "\n").c_str(), out);
+    std::string last;
+    while (std::getline(in, line)) {
+        trimmed(line);
+        std::fputs((line + "\n").c_str(), out);
+        last = line;
+    }
+    std::string island, bad;
+    historyrow row;
+    if (last.empty() || !parsehistoryrow(withoutisland(last, island), row, bad)) {
+        why = "'" + path + "' does not end with a row of a history";
+        return false;
+    }
+    if (row.generation > loaded || loaded - row.generation >= every || island != std::to_string(islands - 1)) {
+        why = "'" + path + "' ends at generation " + std::to_string(row.generation) + " of island " + island +
+              ", not at the loaded generation " + std::to_string(loaded) + " of island " + std::to_string(islands - 1);
+        return false;
+    }
+    continued = true;
+    return true;
 }

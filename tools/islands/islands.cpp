@@ -23,6 +23,7 @@
 #include "tools/islands/seed.h"
 #include "tools/islands/summary.h"
 #include "tools/islands/topology.h"
+#include "tools/evolve/history.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/run.h"
 
@@ -38,6 +39,7 @@ struct islandrun {
     int island = 0, islands = 1;
     const islandlink* link = nullptr;  // how this island reaches the others
     std::string rows;                  // history rows not yet sent to island 0
+    bool historycontinued = false;     // every island: the --history file goes on, its start row is there
 };
 
 void complain(const std::string& message)
@@ -68,13 +70,26 @@ bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<st
         message = "--load: " + why;
         return false;
     }
-    if (!options.history.empty()) {
-        if (!openwhole(islands.run.history, options.history, filemode::text, why)) {
-            message = "--history: " + why;
-            return false;
-        }
-        std::fputs(islandhistoryheader().c_str(), islands.run.history.file);
+    return true;
+}
+
+// Island 0 opens the history once the loaded generation is known: a loaded run goes on in
+// the file its earlier stretch wrote.
+bool openhistory(const evolveoptions& options, islandrun& islands)
+{
+    evolverun& run = islands.run;
+    std::string why;
+    if (!openwhole(run.history, options.history, filemode::text, why)) {
+        complain("--history: " + why);
+        return false;
     }
+    if (!options.load.empty() && !continueislandhistory(options.history, run.loaded.iterations, options.historyevery,
+                                                        islands.islands, run.history.file, run.historycontinued, why)) {
+        complain("--history: " + why);
+        return false;
+    }
+    if (!run.historycontinued)
+        std::fputs(islandhistoryheader().c_str(), run.history.file);
     return true;
 }
 
@@ -106,6 +121,11 @@ bool prepareislands(const evolveoptions& options, islandrun& islands)
         return false;
     if (!options.load.empty() && !islands.link->allagree(checkloaded(options, islands, loaded)))
         return false;
+    if (!options.history.empty()) {
+        if (!islands.link->allagree(islands.island != 0 || openhistory(options, islands)))
+            return false;
+        islands.historycontinued = islands.link->highest(islands.run.historycontinued ? 1 : 0) == 1;
+    }
     std::uint32_t seed = 0;
     if (options.seed)
         seed = *options.seed;
@@ -144,11 +164,17 @@ void migrate(const evolveoptions& options, islandrun& islands)
     takemigrants(r, arrivals.data(), options.migrants * static_cast<int>(from.size()));
 }
 
-// Every island's population file, one file for all of them, written by island 0.
-bool savearchipelago(const std::string& path, const islandrun& islands, std::string& why)
+// This island's population file, with its history series and the notes its loaded file kept.
+std::string islandtext(islandrun& islands)
 {
-    const std::vector<std::string> texts =
-        islands.link->gathertext(populationtext(islands.run.state, ownseed(islands)));
+    closeseries(islands.run);
+    return populationtext(islands.run.state, ownseed(islands), recordof(islands.run));
+}
+
+// Every island's population file, one file for all of them, written by island 0.
+bool savearchipelago(const std::string& path, islandrun& islands, std::string& why)
+{
+    const std::vector<std::string> texts = islands.link->gathertext(islandtext(islands));
     return islands.island != 0 || writewhole(path, islandstext(texts), filemode::binary, why);
 }
 
@@ -179,8 +205,13 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         bar = startprogress(options.generations, run.seed, options.progress);
     double busy = 0.0;
     const bool history = !options.history.empty();
-    if (history)
-        addhistoryrow(islands.rows, r);
+    // Every island keeps its series: the plot draws the best island's, the files keep all.
+    run.tracked = !options.plot.empty() || !options.save.empty() || !options.checkpoint.empty();
+    if (run.tracked)
+        run.series = run.loaded.hasseries ? run.loaded.series : makehistoryseries(seriescapacity);
+    closeseries(run);
+    if (history && !islands.historycontinued)
+        addhistoryrow(islands.rows, currenthistoryrow(r));
     std::string why;
     // A stretch of time ends on each island's own clock; the islands agree on it where they
     // agree on an interrupt, so that all write together.
@@ -202,8 +233,15 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         keepteam(*r.crew);
         busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         run.done += 1;
-        if (history && r.iterations % options.historyevery == 0)
-            addhistoryrow(islands.rows, r);
+        const bool kept = history && r.iterations % options.historyevery == 0;
+        const bool taken = run.tracked && seriestakes(run.series, r.iterations);
+        if (kept || taken) {
+            const historyrow row = currenthistoryrow(r);
+            if (kept)
+                addhistoryrow(islands.rows, row);
+            if (taken)
+                addtoseries(run.series, row);
+        }
         if (history && run.done % historyblock == 0)
             sendrows(islands);
         const bool due = checkpointed &&
@@ -226,9 +264,25 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     endprogress(bar);
 }
 
-// The dump, the OBJ file and the JSON summary show the island with the overall best: it
-// moves to island 0, whose own population has been saved by then, and the writers of a
-// run without islands take it from there.
+// The best island's population file moves to island 0, which takes its place: records,
+// settings, history ring and series. False with why on island 0 if it cannot be read.
+bool takeisland(int best, islandrun& islands, std::string& why)
+{
+    const std::vector<std::string> texts = islands.link->gathertext(islands.island == best ? islandtext(islands) : "");
+    if (islands.island != 0)
+        return true;
+    savedrun taken;
+    if (!parsepopulation(texts[best], taken, why))
+        return false;
+    applypopulation(taken, islands.run.state);
+    if (taken.hasseries)
+        islands.run.series = taken.series;
+    return true;
+}
+
+// The dump, the OBJ file, the JSON summary and the plot show the island with the overall
+// best: it moves to island 0, whose own population has been saved by then, and the
+// writers of a run without islands take it from there.
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
@@ -238,18 +292,28 @@ int finishislands(const evolveoptions& options, islandrun& islands)
     std::string why;
     if (!options.save.empty() && !savearchipelago(options.save, islands, why))
         run.failures.push_back("--save: " + why);
-    if (!options.dump.empty() || !options.obj.empty() || !options.summary.empty()) {
-        std::vector<chrome> best(islands.island == 0 ? population : 0);
-        islands.link->sendpopulation(bestisland(results), islands.island == 0 ? best.data() : run.state.chromes);
-        if (islands.island == 0 && bestisland(results) != 0)
-            placerecords(run.state, 0, population, best.data());
-    }
+    const int best = bestisland(results);
+    const bool shown =
+        !options.dump.empty() || !options.obj.empty() || !options.summary.empty() || !options.plot.empty();
+    bool taken = true;
+    if (shown && best != 0)
+        taken = takeisland(best, islands, why);
     if (islands.island != 0)
         return 0;
+    if (!taken) {
+        complain("island " + std::to_string(best) + "'s population: " + why);
+        return 1;
+    }
     evolveoptions plain = options;
     plain.save.clear();
     plain.summary.clear();
+    plain.plot.clear();
     std::vector<std::string> failures = writeoutputs(plain, run);
+    const std::string where = islands.islands > 1
+                                  ? ", island " + std::to_string(best) + " of " + std::to_string(islands.islands)
+                                  : std::string();
+    if (!options.plot.empty() && !writeplotfile(options, run, plotpageof(options, run, where), why))
+        failures.push_back("--plot: " + why);
     runsummary summary = summaryof(options, run);
     summary.seconds = islandseconds(results);
     if (!options.summary.empty()) {

@@ -140,22 +140,11 @@ std::vector<islandresult> shareresults(const islandresult& mine)
     return all;
 }
 
-void sendpopulation(int from, chrome* records)
-{
-    exchange(records, [from, records](const std::vector<const void*>& posted) {
-        if (island == 0 && from != 0) {
-            const chrome* best = static_cast<const chrome*>(posted[from]);
-            std::copy(best, best + population, records);
-        }
-    });
-}
-
 // Threads of one process never fall silent: there is nothing to say last.
 void onsilence(void (*)(void*), void*) {}
 
-const islandlink locallink = {
-    number,          count,      allagree,    sharedseed,   highest,        agreedinterruption,
-    exchangerecords, gathertext, scattertext, shareresults, sendpopulation, onsilence};
+const islandlink locallink = {number,          count,      allagree,    sharedseed,   highest,  agreedinterruption,
+                              exchangerecords, gathertext, scattertext, shareresults, onsilence};
 
 // An island's thread waits until every island's thread has started, so that no island
 // meets the others when one of them could not be started.

@@ -4,8 +4,8 @@
 
 namespace {
 
-const islandlink mpilink = {islandnumber,    islandcount, allagree,    sharedseed,   highest,        agreedinterruption,
-                            exchangerecords, gathertext,  scattertext, shareresults, sendpopulation, onsilence};
+const islandlink mpilink = {islandnumber,    islandcount, allagree,    sharedseed,   highest,  agreedinterruption,
+                            exchangerecords, gathertext,  scattertext, shareresults, onsilence};
 
 }  // namespace
 

@@ -259,16 +259,3 @@ std::vector<islandresult> shareresults(const islandresult& mine)
     wait(request, "gathering the results");
     return all;
 }
-
-void sendpopulation(int from, chrome* records)
-{
-    if (from == 0 || (rank != from && rank != 0))
-        return;
-    const int bytes = static_cast<int>(sizeof(chrome) * population);
-    MPI_Request request;
-    if (rank == from)
-        check(MPI_Isend(records, bytes, MPI_BYTE, 0, 1, MPI_COMM_WORLD, &request), "sending the best island");
-    else
-        check(MPI_Irecv(records, bytes, MPI_BYTE, from, 1, MPI_COMM_WORLD, &request), "receiving the best island");
-    wait(request, "moving the best island", rank == from ? 0 : from);
-}

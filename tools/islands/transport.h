@@ -44,7 +44,3 @@ std::vector<std::string> gathertext(const std::string& mine);
 std::string scattertext(const std::vector<std::string>& texts);
 
 std::vector<islandresult> shareresults(const islandresult& mine);
-
-// Island from sends its whole population, records, and island 0 receives it into records
-// (a buffer of population records, placed into its run afterwards).
-void sendpopulation(int from, chrome* records);

@@ -24,8 +24,7 @@ void startpyrun(pyrun& p, const savedrun* loaded)
     // goes on.
     p.run.tracked = p.history;
     if (p.history)
-        p.run.series =
-            p.run.loaded.hasseries ? p.run.loaded.series : startseries(p.run.loaded.iterations, p.options.randomize);
+        p.run.series = p.run.loaded.hasseries ? p.run.loaded.series : makehistoryseries(seriescapacity);
     startrun(p.options, p.run, p.run.seed);
     p.run.started = p.run.state.iterations;
     closeseries(p.run);

@@ -117,8 +117,14 @@ void applysettings(const evolveoptions& options, settingvalues& s)
 
 void closeseries(evolverun& run)
 {
-    if (run.tracked)
-        closeseries(run.series, run.state);
+    if (!run.tracked)
+        return;
+    // A series begun with this stretch learns where the run began.
+    if (!run.series.any && run.series.start < 0) {
+        run.series.start = run.started;
+        run.series.randomized = run.randomized;
+    }
+    closeseries(run.series, run.state);
 }
 
 filerecord recordof(const evolverun& run)
@@ -246,9 +252,7 @@ bool preparerun(const evolveoptions& options, evolverun& run, std::string& messa
     run.seed = chooseseed(options, run.loaded);
     run.tracked = !options.plot.empty() || !options.save.empty() || !options.checkpoint.empty();
     if (run.tracked)
-        run.series = run.loaded.hasseries
-                         ? run.loaded.series
-                         : startseries(options.load.empty() ? 0 : run.loaded.iterations, options.randomize);
+        run.series = run.loaded.hasseries ? run.loaded.series : makehistoryseries(seriescapacity);
     return true;
 }
 
@@ -274,6 +278,7 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
     if (options.seed)
         r.random = seed;
     applysettings(options, r.settings);
+    run.randomized = options.randomize;
     if (options.randomize)
         randgeneration(r);
 }

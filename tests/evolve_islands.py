@@ -332,6 +332,7 @@ class Islands(unittest.TestCase):
             ("--topology", "full"),
             ("--migrate-policy", "random"),
             ("--island-timeout", "5"),
+            ("--island-settings", "settings.json"),
         ]:
             with self.subTest(option=option):
                 result = run([PROGRAM, option, value])
@@ -369,6 +370,68 @@ class Islands(unittest.TestCase):
             self.assertNotEqual(launcher.returncode, 0)
             self.assertIn("rank 1", stderr)
             self.assertEqual(os.listdir(work), ["checkpoint.json"], "a partial output was left behind")
+            resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
+            self.assertEqual(resumed.returncode, 0, resumed.stderr)
+
+    def test_a_silent_island_ends_the_run_with_island_0s_outputs(self):
+        # A stopped process keeps its connections open and says nothing, as a host cut off
+        # by a partition does: island 0 times out, writes every output from its own island,
+        # and the run ends non-zero with the last checkpoint whole.
+        timeout = 2
+        with tempfile.TemporaryDirectory() as work:
+            names = ["checkpoint.json", "save.json", "summary.json", "plot.png", "dump.txt", "history.csv"]
+            checkpoint, save, summary, plot, dump, history_path = (os.path.join(work, name) for name in names)
+            args = ["--islands", "-g", "100000000", "--island-timeout", str(timeout), "--migrate-every", "10"]
+            # The first checkpoint comes after the first block of history rows (100 generations).
+            args += ["--checkpoint", checkpoint, "--checkpoint-every", "120", "--save", save, "--summary", summary]
+            args += ["--plot", plot, "--dump", dump, "--history", history_path] + SETTINGS
+            launcher = subprocess.Popen(mpirun(3, args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            victim = None
+            try:
+                victim = self.wait_for_rank(launcher.pid, 2)
+                deadline = time.monotonic() + 120
+                while not os.path.exists(checkpoint) and launcher.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertTrue(os.path.exists(checkpoint), "no checkpoint was written")
+                os.kill(victim, signal.SIGSTOP)
+                stopped = time.monotonic()
+                stdout, stderr = launcher.communicate(timeout=60)
+                ended = time.monotonic() - stopped
+            finally:
+                if victim is not None:
+                    try:
+                        os.kill(victim, signal.SIGKILL)
+                    except OSError:
+                        pass
+                if launcher.poll() is None:
+                    launcher.kill()
+                    launcher.wait()
+            self.assertNotEqual(launcher.returncode, 0)
+            self.assertLess(ended, timeout + 10)
+            self.assertRegex(
+                stderr,
+                r"formwright-evolve: island 0 heard nothing from (island 2|another island) for %d s while" % timeout,
+            )
+            self.assertIn("island 0 wrote the outputs of its own island (--save holds it alone", stderr)
+            self.assertEqual(sorted(os.listdir(work)), sorted(names), "a temporary was left: " + stderr)
+            with open(summary) as f:
+                doc = json.load(f)
+            self.assertEqual(doc["island_count"], 3)
+            self.assertEqual([island["island"] for island in doc["islands"]], [0])
+            self.assertIn(doc["timeout"]["silent_island"], (2, None))
+            self.assertEqual(doc["timeout"]["seconds"], timeout)
+            self.assertGreater(doc["generations_done"], 0)
+            self.assertRegex(stdout, r"ended on a timeout at generation \d+ of 100000000: nothing heard from ")
+            self.assertEqual(read(plot)[:8], b"\x89PNG\r\n\x1a\n")
+            with open(dump) as f:
+                self.assertEqual(len(f.read().splitlines()), 10, "island 0's dump is not whole")
+            self.assertEqual({r["island"] for r in history(history_path)}, {"0", "1", "2"})
+            # --save is island 0's own population file, a run without islands goes on from it.
+            with open(save) as f:
+                alone = json.load(f)
+            self.assertEqual(alone["format"], "formwright-population")
+            self.assertEqual(alone["iterations"], doc["iterations"])
+            self.assertEqual(run([PROGRAM, "--load", save, "-g", "1"]).returncode, 0)
             resumed = run(mpirun(3, ["--islands", "--load", checkpoint, "-g", "1"]))
             self.assertEqual(resumed.returncode, 0, resumed.stderr)
 
@@ -472,6 +535,113 @@ class LocalIslands(unittest.TestCase):
                 result = run([PROGRAM] + args)
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(said, result.stderr)
+
+
+class IslandSettings(unittest.TestCase):
+    """--island-settings FILE: each island's own settings, over the command line's."""
+
+    GIVEN = [
+        {"mutation": 20},
+        {"mutation": 80, "cross": "blend", "mutate": "depth"},
+        {},
+        {"angle_factor": 0.75, "offset": 0.12},
+    ]
+    # The settings each island runs with under SETTINGS and --angle-factor 0.4 given beside them.
+    EXPECTED = [
+        {"offset": 0.1, "mutation": 20, "angle_factor": 0.4, "length_factor": 0.6, "cross": "swap", "mutate": "simple"},
+        {"offset": 0.1, "mutation": 80, "angle_factor": 0.4, "length_factor": 0.6, "cross": "blend", "mutate": "depth"},
+        {"offset": 0.1, "mutation": 60, "angle_factor": 0.4, "length_factor": 0.6, "cross": "swap", "mutate": "simple"},
+        {
+            "offset": 0.12,
+            "mutation": 60,
+            "angle_factor": 0.75,
+            "length_factor": 0.25,
+            "cross": "swap",
+            "mutate": "simple",
+        },
+    ]
+
+    def settings_file(self, work, given, name="settings.json"):
+        path = os.path.join(work, name)
+        with open(path, "w") as f:
+            json.dump(given, f)
+        return path
+
+    def test_each_island_runs_its_own_settings_the_same_on_ranks_and_threads(self):
+        with tempfile.TemporaryDirectory() as work:
+            settings = self.settings_file(work, self.GIVEN)
+            summary = os.path.join(work, "summary.json")
+            args = ["-g", "40", "--migrate-every", "10", "--island-settings", settings, "--angle-factor", "0.4"]
+            args += SETTINGS + ["--summary", summary]
+            made = {}
+            for how in ("ranks", "threads", "threads again"):
+                paths = outputs(work, how.replace(" ", "_"))
+                launch = mpirun(4, ["--islands"]) if how == "ranks" else [PROGRAM, "--local-islands", "4"]
+                result = run(launch + args + output_args(paths))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                made[how] = [read(p) for p in paths]
+                with open(summary) as f:
+                    reported = [island["settings"] for island in json.load(f)["islands"]]
+                self.assertEqual(reported, self.EXPECTED, how)
+            self.assertEqual(made["ranks"], made["threads"])
+            self.assertEqual(made["threads"], made["threads again"])
+            with open(outputs(work, "ranks")[3]) as f:
+                saved = [island["settings"] for island in json.load(f)["islands"]]
+            self.assertEqual([island["mutation"] for island in saved], [20, 80, 60, 60])
+            self.assertEqual([island["cross"] for island in saved], [True, False, True, True])
+
+    def test_a_resumed_archipelago_keeps_each_islands_settings(self):
+        with tempfile.TemporaryDirectory() as work:
+            settings = self.settings_file(work, self.GIVEN)
+            ring = ["--local-islands", "4", "--migrate-every", "10"]
+            given = ["--island-settings", settings, "--angle-factor", "0.4"] + SETTINGS
+            whole, half, resumed = (os.path.join(work, name + ".json") for name in ("whole", "half", "resumed"))
+            for args in (
+                ["-g", "40", "--save", whole] + given,
+                ["-g", "20", "--save", half] + given,
+                ["-g", "20", "--load", half, "--save", resumed],
+            ):
+                result = run([PROGRAM] + ring + args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read(resumed), read(whole))
+            # Given again on a resume, an island's settings stand over the loaded ones.
+            changed = self.settings_file(work, [{}, {}, {"mutation": 5}, {}], "changed.json")
+            result = run(
+                [PROGRAM] + ring + ["-g", "1", "--load", half, "--island-settings", changed, "--save", resumed]
+            )
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(resumed) as f:
+                self.assertEqual([i["settings"]["mutation"] for i in json.load(f)["islands"]], [20, 80, 5, 60])
+
+    def test_a_bad_file_is_refused_with_one_line_before_any_work(self):
+        cases = [
+            ([{}, {}], "it holds the settings of 2 islands, the run has 3"),
+            ([{}, {"mutation": 101}, {}], "island 1: --mutation: 101 is outside 0 to 100"),
+            ([{}, {}, {"mutation": 2.5}], "island 2: --mutation: '2.5' is not a whole number"),
+            ([{"length_factor": 1.5}, {}, {}], "island 0: --length-factor: 1.5 is outside 0 to 1"),
+            ([{}, {"cross": "twist"}, {}], "island 1: --cross: 'twist' is not swap or blend"),
+            ([{}, {"cross": True}, {}], "island 1: cross: true is not a number or a word"),
+            ([{"threads": 2}, {}, {}], "island 0: 'threads' is not a setting (offset, mutation, angle_factor,"),
+            ([{}, [], {}], "island 1: is not an object of settings"),
+            ({"mutation": 20}, "not a list of one object of settings per island"),
+            ("[{", "not JSON (parse error"),
+        ]
+        with tempfile.TemporaryDirectory() as work:
+            for given, said in cases:
+                for how in ("ranks", "threads"):
+                    with self.subTest(given=given, how=how):
+                        settings = os.path.join(work, "settings.json")
+                        with open(settings, "w") as f:
+                            f.write(given if isinstance(given, str) else json.dumps(given))
+                        launch = mpirun(3, ["--islands"]) if how == "ranks" else [PROGRAM, "--local-islands", "3"]
+                        out = os.path.join(work, "out.json")
+                        result = run(launch + ["-g", "5", "--island-settings", settings, "--save", out])
+                        self.assertEqual(result.returncode, 2, result.stderr)
+                        lines = [line for line in result.stderr.splitlines() if line.startswith("formwright-evolve:")]
+                        self.assertEqual(len(lines), 1, result.stderr)
+                        self.assertIn("formwright-evolve: --island-settings: '%s': %s" % (settings, said), lines[0])
+                        self.assertEqual(os.listdir(work), ["settings.json"])
+                        os.remove(settings)
 
 
 if __name__ == "__main__":

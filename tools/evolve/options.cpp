@@ -254,9 +254,16 @@ void declareislands(CLI::App& app, evolveoptions& options)
     addvalue(app, "--island-timeout", "SECONDS",
              "with --islands, the longest an island waits for another, 0.1 to 86400 (default " +
                  number(options.islandtimeout) +
-                 "); then it names the silent island and ends the run, exit status 1, the last checkpoint whole")
+                 "); then it names the silent island and ends the run, exit status 1, the last checkpoint whole; "
+                 "island 0, whose wait is 2 s shorter than the others', first writes every output from its own island")
         ->check(realnumber(0.1, 86400.0))
         ->each([&options](const std::string& text) { options.islandtimeout = realof(text); });
+    addfile(app, "--island-settings",
+            "with --islands, each island's own settings: a JSON list of one object per island, each naming some "
+            "of offset, mutation, angle_factor, length_factor, cross and mutate as the summary reports them "
+            "([{\"mutation\": 20}, {\"mutation\": 60, \"cross\": \"swap\"}]), within the options' ranges; an "
+            "island's settings stand over the command line's, and a loaded island keeps its own unless given",
+            options.islandsettings);
 }
 
 void declare(CLI::App& app, evolveoptions& options)
@@ -287,6 +294,7 @@ bool checkcompanions(const CLI::App& app, const evolveoptions& options, std::str
         {"--topology", !options.islands && options.localislands == 0, "--islands or --local-islands"},
         {"--migrate-policy", !options.islands && options.localislands == 0, "--islands or --local-islands"},
         {"--island-timeout", !options.islands, "--islands"},
+        {"--island-settings", !options.islands && options.localislands == 0, "--islands or --local-islands"},
     };
     if (options.quiet && options.progress) {
         message = "--progress: not with --quiet";
@@ -314,6 +322,17 @@ commandresult parseoptions(int argc, const char* const* argv, evolveoptions& opt
     if (result == commandresult::run && !checkcompanions(app, options, message))
         return commandresult::bad;
     return result;
+}
+
+bool parsesettingoptions(const std::vector<std::string>& arguments, evolveoptions& options, std::string& message)
+{
+    CLI::App app;
+    preparecommandline(app);
+    declaresettings(app, options);
+    std::vector<const char*> argv{"formwright-evolve"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    return readcommandline(app, static_cast<int>(argv.size()), argv.data(), message) == commandresult::run;
 }
 
 void printoptionlist(std::FILE* out)

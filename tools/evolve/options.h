@@ -54,10 +54,16 @@ struct evolveoptions {
     topology shape = topology::ring;
     migratepolicy policy = migratepolicy::best;
     double islandtimeout = 60.0;  // seconds any island waits for another before ending the run
+    std::string islandsettings;   // each island's own settings, a JSON file; empty: none
 };
 
 // Fills options from the arguments; on bad, message is one line naming the option at fault.
 commandresult parseoptions(int argc, const char* const* argv, evolveoptions& options, std::string& message);
+
+// The settings' options alone, given as "--mutation=20" and so on, read into options by
+// the declarations the command line is read with: the same checks and ranges. On bad,
+// message is one line naming the option at fault.
+bool parsesettingoptions(const std::vector<std::string>& arguments, evolveoptions& options, std::string& message);
 
 // --help's list of options, from the same declarations the command line is read with.
 void printoptionlist(std::FILE* out);

@@ -35,6 +35,11 @@ nlohmann::json reportedsettings(const settingvalues& values)
 
 }  // namespace
 
+std::string reportedsettingstext(const settingvalues& values)
+{
+    return reportedsettings(values).dump();
+}
+
 void writesummary(std::FILE* file, const runsummary& run, const ::run& r)
 {
     using nlohmann::json;

@@ -29,3 +29,7 @@ constexpr int summaryformatversion = 1;
 // threads, the elapsed time and speed, the checkpoints that failed, the best record's
 // three fit values (null if not a number), and the command line.
 void writesummary(std::FILE* file, const runsummary& run, const ::run& r);
+
+// The summary's "settings": the algorithm's settings under their command-line names, a
+// switch by the word for its value, as a JSON object's text.
+std::string reportedsettingstext(const settingvalues& values);

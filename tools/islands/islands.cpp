@@ -18,6 +18,7 @@
 #include "storage/wholefile.h"
 #include "storage/interrupt.h"
 #include "tools/islands/history.h"
+#include "tools/islands/islandsettings.h"
 #include "tools/islands/migration.h"
 #include "tools/islands/link.h"
 #include "tools/islands/seed.h"
@@ -37,9 +38,12 @@ constexpr int stopcheck = 10;
 struct islandrun {
     evolverun run;  // on island 0, the history file; everywhere, the run's seed and the loaded island
     int island = 0, islands = 1;
-    const islandlink* link = nullptr;  // how this island reaches the others
-    std::string rows;                  // history rows not yet sent to island 0
-    bool historycontinued = false;     // every island: the --history file goes on, its start row is there
+    const islandlink* link = nullptr;               // how this island reaches the others
+    std::string rows;                               // history rows not yet sent to island 0
+    bool historycontinued = false;                  // every island: the --history file goes on, its start row is there
+    evolveoptions options;                          // the run's options with this island's own settings over them
+    std::chrono::steady_clock::time_point started;  // when the generations began
+    bool saved = false;                             // island 0 has written the archipelago's --save
 };
 
 void complain(const std::string& message)
@@ -49,7 +53,7 @@ void complain(const std::string& message)
 
 // Island 0 checks the files, which only it reads and writes; every island its threads.
 bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<std::string>& loaded,
-                std::string& message)
+                std::vector<std::string>& settings, std::string& message)
 {
     if (!startrunteam(options, *islands.run.state.crew, message, islands.island == 0))
         return false;
@@ -68,6 +72,11 @@ bool checkfiles(const evolveoptions& options, islandrun& islands, std::vector<st
     std::string why;
     if (!options.load.empty() && !readislands(options.load, islands.islands, loaded, why)) {
         message = "--load: " + why;
+        return false;
+    }
+    if (!options.islandsettings.empty() &&
+        !readislandsettings(options.islandsettings, islands.islands, settings, why)) {
+        message = "--island-settings: " + why;
         return false;
     }
     return true;
@@ -112,13 +121,16 @@ bool checkloaded(const evolveoptions& options, islandrun& islands, const std::ve
 // Every rank refuses when any rank finds fault; each complains of its own.
 bool prepareislands(const evolveoptions& options, islandrun& islands)
 {
-    std::vector<std::string> loaded;
+    std::vector<std::string> loaded, settings;
     std::string message;
-    const bool ok = checkfiles(options, islands, loaded, message);
+    const bool ok = checkfiles(options, islands, loaded, settings, message);
     if (!ok)
         complain(message);
     if (!islands.link->allagree(ok))
         return false;
+    islands.options = options;
+    if (!options.islandsettings.empty())
+        islands.options = withislandsettings(options, islands.link->scattertext(settings));
     if (!options.load.empty() && !islands.link->allagree(checkloaded(options, islands, loaded)))
         return false;
     if (!options.history.empty()) {
@@ -183,7 +195,7 @@ bool savearchipelago(const std::string& path, islandrun& islands, std::string& w
 progressreading archipelagoreading(const islandrun& islands, double busy)
 {
     const std::vector<islandresult> all =
-        islands.link->shareresults(islandresult{islands.run.state.chromes[0].fitness, 0.0, 0.0, busy, 0});
+        islands.link->shareresults(islandresult{islands.run.state.chromes[0].fitness, 0.0, 0.0, busy, 0, {}});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -197,7 +209,7 @@ progressreading archipelagoreading(const islandrun& islands, double busy)
 void evolveisland(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    startrun(options, run, ownseed(islands));
+    startrun(islands.options, run, ownseed(islands));
     ::run& r = run.state;
     run.started = r.iterations;
     progress bar;
@@ -218,7 +230,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     const bool checkpointed = !options.checkpoint.empty();
     const bool timed = options.checkpointevery.generations == 0;
     run.checkpoints = startcheckpointclock(options.checkpointevery);
-    const auto start = std::chrono::steady_clock::now();
+    islands.started = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
         if (run.done % stopcheck == 0) {
             if (islands.link->agreedinterruption() != 0)
@@ -260,7 +272,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     if (checkpointed && finalcheckpointdue(run.checkpoints, r.iterations))
         notecheckpoint(run, bar, savearchipelago(options.checkpoint, islands, why), why);
     run.interrupted = islands.link->agreedinterruption();
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - islands.started).count();
     endprogress(bar);
 }
 
@@ -280,18 +292,63 @@ bool takeisland(int best, islandrun& islands, std::string& why)
     return true;
 }
 
+islandresult resultof(const islandrun& islands)
+{
+    const chrome& best = islands.run.state.chromes[0];
+    return islandresult{best.fitness,        best.anglefit,    best.lengthfit,
+                        islands.run.seconds, ownseed(islands), islands.run.state.settings};
+}
+
+// Island 0's outputs from the island its run holds (shown, as the plot's title names it)
+// and the results of the islands it heard from: the writers of a run without islands, and
+// the summaries of an archipelago. With own, --save is island 0's own population file.
+int writeislandoutputs(const evolveoptions& options, islandrun& islands, const std::vector<islandresult>& results,
+                       const std::string& shown, bool own, const islandsilence* silence)
+{
+    evolverun& run = islands.run;
+    evolveoptions plain = options;
+    if (!own)
+        plain.save.clear();
+    plain.summary.clear();
+    plain.plot.clear();
+    std::vector<std::string> failures = writeoutputs(plain, run);
+    std::string why;
+    if (!options.plot.empty() && !writeplotfile(options, run, plotpageof(options, run, shown), why))
+        failures.push_back("--plot: " + why);
+    runsummary summary = summaryof(options, run);
+    summary.seconds = islandseconds(results);
+    if (!options.summary.empty()) {
+        wholefile out;
+        if (!openwhole(out, options.summary, filemode::text, why)) {
+            failures.push_back("--summary: " + why);
+        } else {
+            writeislandsummary(out.file, options, summary, run.state, results, islands.islands, silence);
+            if (!commitwhole(out, why))
+                failures.push_back("--summary: " + why);
+        }
+    }
+    for (const std::string& failure : failures)
+        complain(failure);
+    std::FILE* const out = summarystream(options);
+    printislandsummary(out, options, summary, results, islands.islands, silence);
+    const bool printed = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (run.interrupted)
+        return interruptedstatus(run.interrupted);
+    return failures.empty() && printed ? 0 : 1;
+}
+
 // The dump, the OBJ file, the JSON summary and the plot show the island with the overall
-// best: it moves to island 0, whose own population has been saved by then, and the
-// writers of a run without islands take it from there.
+// best: it moves to island 0, whose own population has been saved by then.
 int finishislands(const evolveoptions& options, islandrun& islands)
 {
     evolverun& run = islands.run;
-    const chrome& mine = run.state.chromes[0];
-    const std::vector<islandresult> results = islands.link->shareresults(
-        islandresult{mine.fitness, mine.anglefit, mine.lengthfit, run.seconds, ownseed(islands)});
+    const std::vector<islandresult> results = islands.link->shareresults(resultof(islands));
     std::string why;
-    if (!options.save.empty() && !savearchipelago(options.save, islands, why))
-        run.failures.push_back("--save: " + why);
+    if (!options.save.empty()) {
+        islands.saved = savearchipelago(options.save, islands, why);
+        if (!islands.saved)
+            run.failures.push_back("--save: " + why);
+    }
     const int best = bestisland(results);
     const bool shown =
         !options.dump.empty() || !options.obj.empty() || !options.summary.empty() || !options.plot.empty();
@@ -304,36 +361,10 @@ int finishislands(const evolveoptions& options, islandrun& islands)
         complain("island " + std::to_string(best) + "'s population: " + why);
         return 1;
     }
-    evolveoptions plain = options;
-    plain.save.clear();
-    plain.summary.clear();
-    plain.plot.clear();
-    std::vector<std::string> failures = writeoutputs(plain, run);
     const std::string where = islands.islands > 1
                                   ? ", island " + std::to_string(best) + " of " + std::to_string(islands.islands)
                                   : std::string();
-    if (!options.plot.empty() && !writeplotfile(options, run, plotpageof(options, run, where), why))
-        failures.push_back("--plot: " + why);
-    runsummary summary = summaryof(options, run);
-    summary.seconds = islandseconds(results);
-    if (!options.summary.empty()) {
-        wholefile out;
-        if (!openwhole(out, options.summary, filemode::text, why)) {
-            failures.push_back("--summary: " + why);
-        } else {
-            writeislandsummary(out.file, options, summary, run.state, results);
-            if (!commitwhole(out, why))
-                failures.push_back("--summary: " + why);
-        }
-    }
-    for (const std::string& failure : failures)
-        complain(failure);
-    std::FILE* const out = summarystream(options);
-    printislandsummary(out, options, summary, results);
-    const bool printed = std::fflush(out) == 0 && std::ferror(out) == 0;
-    if (run.interrupted)
-        return interruptedstatus(run.interrupted);
-    return failures.empty() && printed ? 0 : 1;
+    return writeislandoutputs(options, islands, results, where, false, nullptr);
 }
 
 struct lastwords {
@@ -341,18 +372,19 @@ struct lastwords {
     islandrun& islands;
 };
 
-// Island 0 on a silent island: the outputs of its own population, and the history rows
-// the islands had sent; the population files wait for the checkpoint to be resumed.
-void writealone(void* context)
+// Island 0 on a silent island: every output from its own island alone (--save its own
+// population file, unless every island's is written already), and the history rows the
+// islands had sent; the last checkpoint holds the whole archipelago to resume.
+void writealone(void* context, const islandsilence& silence)
 {
     const lastwords& words = *static_cast<const lastwords*>(context);
-    evolveoptions alone = words.options;
-    alone.save.clear();
-    alone.summary.clear();
-    alone.plot.clear();
-    for (const std::string& failure : writeoutputs(alone, words.islands.run))
-        complain(failure);
-    complain("island 0 wrote the outputs of its own island, the history as far as every island had sent it");
+    islandrun& islands = words.islands;
+    islands.run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - islands.started).count();
+    const std::string shown = ", island 0 of " + std::to_string(islands.islands) + ", ended on a timeout";
+    writeislandoutputs(words.options, islands, {resultof(islands)}, shown, !islands.saved, &silence);
+    complain(std::string("island 0 wrote the outputs of its own island (") +
+             (islands.saved ? "--save holds every island" : "--save holds it alone") +
+             "; the last checkpoint holds every island), the history as far as every island had sent it");
 }
 
 }  // namespace
@@ -371,6 +403,8 @@ int runisland(const evolveoptions& options, const islandlink& link, team& crew)
             link.onsilence(writealone, &words);
         evolveisland(options, islands);
         status = finishislands(options, islands);
+        // The outputs are written: a silence from now on has nothing more to save.
+        link.onsilence(nullptr, nullptr);
     } else if (islands.run.history.file) {
         discardwhole(islands.run.history);
     }

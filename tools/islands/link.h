@@ -23,6 +23,6 @@ struct islandlink {
     std::vector<std::string> (*gathertext)(const std::string& mine);
     std::string (*scattertext)(const std::vector<std::string>& texts);
     std::vector<islandresult> (*shareresults)(const islandresult& mine);
-    // What island 0 does before the run ends when another island falls silent.
-    void (*onsilence)(void (*lastwords)(void* context), void* context);
+    // What island 0 does before the run ends when another island falls silent; null: nothing.
+    void (*onsilence)(void (*lastwords)(void* context, const islandsilence& silence), void* context);
 };

@@ -141,7 +141,7 @@ std::vector<islandresult> shareresults(const islandresult& mine)
 }
 
 // Threads of one process never fall silent: there is nothing to say last.
-void onsilence(void (*)(void*), void*) {}
+void onsilence(void (*)(void*, const islandsilence&), void*) {}
 
 const islandlink locallink = {number,          count,      allagree,    sharedseed,   highest,  agreedinterruption,
                               exchangerecords, gathertext, scattertext, shareresults, onsilence};

@@ -45,10 +45,18 @@ void check(int code, const char* during)
     endrun(std::string("lost contact with the other islands while ") + during + ": " + std::string(text, length));
 }
 
-// The longest wait on another island, from joinislands.
+// The longest wait on another island, from joinislands. Island 0 gives up first: the
+// others wait this much longer, so that island 0 has written what it holds before mpirun,
+// seeing the first island end, ends the others.
 std::chrono::duration<double> timeout(60.0);
+constexpr std::chrono::seconds outputsgrace(2);
 
-void (*lastwords)(void*) = nullptr;
+std::chrono::duration<double> waitlimit()
+{
+    return rank == 0 ? timeout : timeout + outputsgrace;
+}
+
+void (*lastwords)(void*, const islandsilence&) = nullptr;
 void* lastwordscontext = nullptr;
 
 // "island 3", or for a collective call, where MPI does not say whom it waits for,
@@ -64,10 +72,10 @@ std::string silent(int peer)
 [[noreturn]] void endsilent(int peer, const char* during)
 {
     std::fprintf(stderr, "formwright-evolve: island %d heard nothing from %s for %g s while %s\n", rank,
-                 silent(peer).c_str(), timeout.count(), during);
+                 silent(peer).c_str(), waitlimit().count(), during);
     std::fflush(stderr);
     if (lastwords)
-        lastwords(lastwordscontext);
+        lastwords(lastwordscontext, islandsilence{peer, during, waitlimit().count()});
     removetemporaries();
     std::_Exit(1);
 }
@@ -93,7 +101,7 @@ void waitall(MPI_Request* requests, const int* peers, int count, const char* dur
             return;
         if (tests >= 100)
             std::this_thread::sleep_for(std::chrono::microseconds(tests >= 10000 ? 1000 : 20));
-        if (clock::now() - start > timeout)
+        if (clock::now() - start > waitlimit())
             endsilent(peers[pending], during);
         if (interruption() == 0 || stopagreed)
             continue;
@@ -130,7 +138,7 @@ void joinislands(double seconds)
     keepwithincallersmask();
 }
 
-void onsilence(void (*words)(void* context), void* context)
+void onsilence(void (*words)(void* context, const islandsilence& silence), void* context)
 {
     lastwords = words;
     lastwordscontext = context;

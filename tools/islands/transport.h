@@ -17,7 +17,7 @@ void joinislands(double timeout);
 int islandnumber();
 int islandcount();
 // What this island still writes alone before it ends on a silent island; called once.
-void onsilence(void (*lastwords)(void* context), void* context);
+void onsilence(void (*lastwords)(void* context, const islandsilence& silence), void* context);
 
 // Leaves the run; every rank must call it.
 void leaveislands();

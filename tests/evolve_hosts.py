@@ -223,7 +223,11 @@ class AcrossHosts(unittest.TestCase):
         return paths, ["--dump", paths[0], "--history", paths[1], "--save", paths[2]]
 
     def test_across_hosts_equals_one_host_and_resumes(self):
-        args = ["--islands", "-g", "300", "-q"] + SETTINGS
+        # Each island with settings of its own, which a resumed island keeps.
+        settings = self.path("settings.json")
+        with open(settings, "w") as f:
+            json.dump([{"mutation": 20}, {}, {"cross": "swap", "mutate": "depth"}, {"angle_factor": 0.7}], f)
+        args = ["--islands", "-g", "300", "-q", "--island-settings", settings] + SETTINGS
         paths, out = self.outputs("far")
         started = time.monotonic()
         result = run_far(self.hosts.mpirun(4, args + out), paths)
@@ -239,7 +243,8 @@ class AcrossHosts(unittest.TestCase):
                 self.assertEqual(read(a), read(b))
 
         half, resumed = self.path("half.json"), self.path("resumed.json")
-        result = run_far(self.hosts.mpirun(4, ["--islands", "-g", "150", "-q", "--save", half] + SETTINGS), [half])
+        first = ["--islands", "-g", "150", "-q", "--save", half, "--island-settings", settings] + SETTINGS
+        result = run_far(self.hosts.mpirun(4, first), [half])
         self.assertEqual(result.returncode, 0, result.stderr)
         # The population file holds the settings, not the migration's timing.
         again = ["--islands", "-g", "150", "-q", "--migrate-every", "10", "--load", half, "--save", resumed]

@@ -246,11 +246,11 @@ class Islands(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             ring = ["--islands", "--migrate-every", "10", "--migrants", "5"]
             whole = outputs(work, "whole")
-            result = run(mpirun(3, ring + ["-g", "240"] + SETTINGS + output_args(whole)))
+            result = run(mpirun(3, ring + ["-g", "2400"] + SETTINGS + output_args(whole)))
             self.assertEqual(result.returncode, 0, result.stderr)
             pieces = outputs(work, "pieces")
             checkpoint = os.path.join(work, "checkpoint.json")
-            stretch = ["-g", "80", "--history", pieces[1], "--checkpoint", checkpoint, "--checkpoint-every", "1000"]
+            stretch = ["-g", "800", "--history", pieces[1], "--checkpoint", checkpoint, "--checkpoint-every", "1000"]
             for first in (True, False, False):
                 args = ring + stretch + (SETTINGS if first else ["--load", checkpoint])
                 result = run(mpirun(3, args + ([] if first else output_args(pieces))))
@@ -260,7 +260,9 @@ class Islands(unittest.TestCase):
                     self.assertEqual(read(a), read(b))
             with open(pieces[3]) as f:
                 series = [island["history_series"] for island in json.load(f)["islands"]]
-            self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(1, 240)] * 3)
+            # More generations than the series keeps rows: thinned, bounded, ending at the last.
+            self.assertEqual([(s["stride"], s["last"][0]) for s in series], [(2, 2400)] * 3)
+            self.assertTrue(all(1000 <= len(s["rows"]) <= s["capacity"] == 2048 for s in series))
 
             # An islands file from before the series: its entries version 1, without
             # checksums. It loads; the series starts again at the loaded generation.
@@ -279,7 +281,28 @@ class Islands(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             with open(again) as f:
                 series = [island["history_series"] for island in json.load(f)["islands"]]
-            self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(240, 245)] * 3)
+            self.assertEqual([(s["rows"][0][0], s["last"][0]) for s in series], [(2400, 2405)] * 3)
+
+            # A history that is not the loaded run's is refused, and left as it was.
+            lines = read(whole[1]).decode().splitlines(keepends=True)
+            unlike = {
+                "is not a history of islands": "generation,best_fitness\n",
+                "ends at generation 2399 of island 2, not at the loaded generation 2400 of island 2": "".join(
+                    lines[:-3]
+                ),
+                "ends at generation 2400 of island 1, not at the loaded generation 2400 of island 2": "".join(
+                    lines[:-1]
+                ),
+            }
+            for said, text in unlike.items():
+                with self.subTest(history=said):
+                    other = os.path.join(work, "other.csv")
+                    with open(other, "w") as f:
+                        f.write(text)
+                    result = run(mpirun(3, ring + ["-g", "5", "--load", checkpoint, "--history", other]))
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertIn("formwright-evolve: --history: '%s' %s" % (other, said), result.stderr)
+                    self.assertEqual(read(other).decode(), text)
 
     def test_island_0_reports_the_archipelago_and_checkpoints_the_end(self):
         with tempfile.TemporaryDirectory() as work:

@@ -1,7 +1,8 @@
 // What --checkpoint costs: one write of the population file, and formwright-evolve's run
-// with checkpoints at the default interval against the same run without, alternated in
-// one process; then what that write costs at the default interval and at a count of 1000
-// generations. Usage: checkpoint_bench [generations [threads [rounds]]]
+// with checkpoints at the default interval against the same run without and the same run
+// keeping the history series alone (as --plot keeps it: the rows, no file written during
+// the run), alternated in one process; then what that write costs at the default interval
+// and at a count of 1000 generations. Usage: checkpoint_bench [generations [threads [rounds]]]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,20 +51,26 @@ int main(int argc, char** argv)
     plain.quiet = true;
     evolveoptions checkpointed = plain;
     checkpointed.checkpoint = file;
+    // A chart asked for keeps the series; evolve() runs the generations only, so none is drawn.
+    evolveoptions series = plain;
+    series.plot = (std::filesystem::temp_directory_path() / "checkpoint_bench.png").string();
+    const evolveoptions* const kinds[] = {&plain, &checkpointed, &series};
 
     std::string message;
-    std::vector<double> without, with, writes;
+    std::vector<double> times[3], writes;
+    std::vector<double>&without = times[0], &with = times[1], &rows = times[2];
     for (int round = 0; round < rounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool checkpoints = (round + turn) % 2 == 1;
+        for (int turn = 0; turn < 3; ++turn) {
+            const int kind = (round + turn) % 3;
+            const bool checkpoints = kind == 1;
             evolverun run;
-            if (!preparerun(checkpoints ? checkpointed : plain, run, message)) {
+            if (!preparerun(*kinds[kind], run, message)) {
                 std::fprintf(stderr, "checkpoint_bench: %s\n", message.c_str());
                 return 2;
             }
             const auto start = std::chrono::steady_clock::now();
-            evolve(checkpoints ? checkpointed : plain, run, false);
-            (checkpoints ? with : without).push_back(seconds(start));
+            evolve(*kinds[kind], run, false);
+            times[kind].push_back(seconds(start));
             // The population the run ends with, written as a checkpoint writes it.
             for (int k = 0; checkpoints && k < 5; ++k) {
                 const auto began = std::chrono::steady_clock::now();
@@ -78,7 +85,7 @@ int main(int argc, char** argv)
     }
     const double bytes = static_cast<double>(std::filesystem::file_size(file));
     std::filesystem::remove(file);
-    const double w = median(writes), a = median(without), b = median(with);
+    const double w = median(writes), a = median(without), b = median(with), c = median(rows);
     const double rate = generations / a;
     const double interval = checkpointinterval{}.seconds;
     std::printf("%d generations, %d thread%s, median of %d rounds; load average %.2f\n", generations, threads,
@@ -88,6 +95,7 @@ int main(int argc, char** argv)
     std::printf("run with --checkpoint (%gs):    %.3f s (%.0f generations/s), ratio %.4f\n", interval, b,
                 generations / b, b / a);
     std::printf("  (a run shorter than the interval writes only its last generation)\n");
+    std::printf("run keeping the series alone:   %.3f s (%.0f generations/s), ratio %.4f\n", c, generations / c, c / a);
     std::printf("share of the run's time: every %gs %.5f; every 1000 generations %.4f\n", interval, w / interval,
                 w / (w + 1000.0 / rate));
     return 0;

@@ -1,6 +1,8 @@
 // Median frame times in the program's own window: an empty frame (clear and swap), the
-// default frame, the frame with continuous evolution on, and the same with the key list
-// shown. The loop's fixed 1 ms sleep is left out: it is a pause, not work.
+// default frame, the frame with continuous evolution on, the same with the key list
+// shown, and with the run's history series kept (as --save-on-exit keeps it; in the
+// first 2048 generations, which these are, every generation adds its row). The loop's
+// fixed 1 ms sleep is left out: it is a pause, not work.
 #include "viewer/opengl.h"
 
 #include <array>
@@ -12,6 +14,7 @@
 #include "bench/median.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
+#include "formats/generationrow.h"
 #include "geometry/settings.h"
 #include "geometry/shapes.h"
 #include "runtime/team.h"
@@ -24,7 +27,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-void emptyframe(run& /*r*/)
+void emptyframe(run& /*r*/, historyseries* /*series*/)
 {
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -32,22 +35,23 @@ void emptyframe(run& /*r*/)
     swapbuffers();
 }
 
-void fullframe(run& r)
+void fullframe(run& r, historyseries* series)
 {
     drawframe(r);
-    endframe(r);
+    endframe(r, 1, evolutiontime, series);
 }
 
 struct framecase {
     const char* name;
     bool animation, instruct;
-    void (*frame)(run& r);
+    void (*frame)(run& r, historyseries* series);
+    historyseries* series;
     std::vector<double> times;
 };
 
 // Each case runs a batch in turn, round after round, so that a change of machine load
 // falls on all of them alike.
-void measure(run& r, std::array<framecase, 4>& cases, int rounds, int batch)
+void measure(run& r, std::array<framecase, 5>& cases, int rounds, int batch)
 {
     for (int round = 0; round < rounds; ++round) {
         for (framecase& c : cases) {
@@ -55,7 +59,7 @@ void measure(run& r, std::array<framecase, 4>& cases, int rounds, int batch)
             r.settings.instruct = c.instruct;
             for (int i = 0; i < batch; ++i) {
                 const auto start = clock_type::now();
-                c.frame(r);
+                c.frame(r, c.series);
                 c.times.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - start).count());
                 windowmessage ignored;
                 while (peekmessage(ignored)) {
@@ -86,11 +90,13 @@ int main(int argc, char** argv)
     EnableOpenGL();
     placetopmost(screen);
 
-    std::array<framecase, 4> cases = {{
-        {"empty frame (clear + swap)", false, false, emptyframe, {}},
-        {"default frame", false, false, fullframe, {}},
-        {"evolution on", true, false, fullframe, {}},
-        {"evolution on, key list shown", true, true, fullframe, {}},
+    historyseries series = startseries(0, false);
+    std::array<framecase, 5> cases = {{
+        {"empty frame (clear + swap)", false, false, emptyframe, nullptr, {}},
+        {"default frame", false, false, fullframe, nullptr, {}},
+        {"evolution on", true, false, fullframe, nullptr, {}},
+        {"evolution on, key list shown", true, true, fullframe, nullptr, {}},
+        {"evolution on, history kept", true, false, fullframe, &series, {}},
     }};
     measure(r, cases, 2, 20);  // warm-up: caches, glyphs, the evaluation threads
     for (framecase& c : cases)

@@ -32,6 +32,11 @@ struct historyseries {
     std::vector<historyrow> rows;
     historyrow last;  // the newest generation, drawn even when it falls between rows
     bool any = false;
+    // Where the run began: the generation it started from and whether it randomized its
+    // population first, which a resumed run's chart names as the unbroken run's does.
+    // start is -1 where that is not known (a series kept before files said it).
+    int start = -1;
+    bool randomized = false;
 };
 
 // A series with room for capacity rows (even, at least 2), reserved at once.

@@ -299,11 +299,16 @@ json seriesdocument(const historyseries& series)
         columns.push_back(column.name);
     for (const historyrow& row : series.rows)
         rows.push_back(rowof(row));
-    return {{"columns", columns},
-            {"capacity", series.capacity},
-            {"stride", series.stride},
-            {"rows", rows},
-            {"last", rowof(series.last)}};
+    json doc = {{"columns", columns},
+                {"capacity", series.capacity},
+                {"stride", series.stride},
+                {"rows", rows},
+                {"last", rowof(series.last)}};
+    if (series.start >= 0) {
+        doc["start"] = series.start;
+        doc["randomized"] = series.randomized;
+    }
+    return doc;
 }
 
 historyrow readrow(const json& values)
@@ -322,10 +327,14 @@ historyrow readrow(const json& values)
 }
 
 // The series as the run kept it: its columns those of today's history, evenly spaced rows
-// from the first, no more than its capacity, and the last row at or after them.
-void readseries(const json& s, savedrun& run)
+// from the first, no more than its capacity, and the last row at or after them; from
+// version 4, where it is known, where the run began (both keys or neither).
+void readseries(const json& s, int version, savedrun& run)
 {
-    onlykeys(s, {"columns", "capacity", "stride", "rows", "last"}, "history_series");
+    if (version >= 4)
+        onlykeys(s, {"columns", "capacity", "stride", "rows", "last", "start", "randomized"}, "history_series");
+    else
+        onlykeys(s, {"columns", "capacity", "stride", "rows", "last"}, "history_series");
     const json& columns = listof(s, "columns", historycolumncount);
     for (int k = 0; k < historycolumncount; ++k)
         if (columns[k] != historycolumns[k].name)
@@ -351,6 +360,10 @@ void readseries(const json& s, savedrun& run)
     series.last = readrow(field(s, "last"));
     if (series.last.generation < series.rows.back().generation)
         refuse("the last row of 'history_series' is before its rows");
+    if (s.contains("start") || s.contains("randomized")) {
+        series.start = static_cast<int>(wholeof(field(s, "start"), "start", 0, series.rows.front().generation));
+        series.randomized = flagof(field(s, "randomized"), "randomized");
+    }
     series.any = true;
     run.series = std::move(series);
     run.hasseries = true;
@@ -388,7 +401,7 @@ void readdocument(const json& doc, savedrun& run)
     if (version >= 3 && !field(doc, "program_version").is_string())
         refuse("'program_version' is not a text");
     if (doc.contains("history_series"))
-        readseries(doc["history_series"], run);
+        readseries(doc["history_series"], version, run);
     run.seed = static_cast<std::uint32_t>(wholeof(field(doc, "seed"), "seed", 0, UINT32_MAX));
     run.iterations = static_cast<int>(wholeof(field(doc, "iterations"), "iterations", 0, INT_MAX));
     run.randomstate = static_cast<std::uint32_t>(wholeof(field(doc, "random_state"), "random_state", 0, UINT32_MAX));

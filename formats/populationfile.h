@@ -18,8 +18,9 @@
 constexpr const char* populationformat = "formwright-population";
 
 // Version 2 adds the checksum; version 3 the history series, the notes and the program's
-// name beside its version. Files of every version, with or without a checksum, load.
-constexpr int populationfileversion = 3;
+// name beside its version; version 4 where the series' run began. Files of every
+// version, with or without a checksum, load.
+constexpr int populationfileversion = 4;
 
 // No population file is near this large (one is about 3.4 MB) nor holds this many values
 // (about 180,000): a file beyond either is refused before it is read or parsed whole.

@@ -6,7 +6,7 @@
 
 #include "engine/generation.h"
 #include "runtime/startteam.h"
-#include "tools/evolve/history.h"
+#include "formats/generationrow.h"
 
 bool startpyteam(pyrun& p)
 {
@@ -45,8 +45,8 @@ void steppyrun(pyrun& p)
     keepteam(*r.crew);
     p.run.threads = std::max(p.run.threads, teamsize(*r.crew));
     p.run.done += 1;
-    if (p.run.tracked && seriestakes(p.run.series, r.iterations))
-        addtoseries(p.run.series, currenthistoryrow(r));
+    if (p.run.tracked)
+        keepgeneration(p.run.series, r);
 }
 
 const historyseries& pyhistory(pyrun& p)

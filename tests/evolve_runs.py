@@ -310,14 +310,18 @@ class Provenance(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             path = lambda name: os.path.join(work, name)  # noqa: E731
             whole = ["-s", "9", "-r", "-g", "3000", "--history", path("u.csv"), "--save", path("u.pop")]
-            ok(whole + ["--obj", path("u.obj")])
+            ok(whole + ["--obj", path("u.obj"), "--plot", path("u.png")])
             stretch = ["-g", "1000", "--history", path("r.csv"), "--checkpoint", path("c.pop")]
             ok(["-s", "9", "-r"] + stretch + ["--checkpoint-every", "1000"])
             ok(["--load", path("c.pop")] + stretch + ["--checkpoint-every", "7"])
-            ok(["--load", path("c.pop")] + stretch + ["--save", path("r.pop"), "--obj", path("r.obj")])
-            # The history goes on in its file, the OBJ file counts the whole run.
+            last = ["--save", path("r.pop"), "--obj", path("r.obj"), "--plot", path("r.png")]
+            ok(["--load", path("c.pop")] + stretch + last)
+            # The history goes on in its file, the OBJ file counts the whole run, the chart
+            # draws and names the whole run (its title too: "generations 0 to 3000,
+            # randomized first").
             self.assertEqual(read(path("r.csv")), read(path("u.csv")))
             self.assertEqual(read(path("r.obj")), read(path("u.obj")))
+            self.assertEqual(read(path("r.png")), read(path("u.png")))
             unbroken, resumed = json.loads(read(path("u.pop"))), json.loads(read(path("r.pop")))
             self.assertEqual(resumed, unbroken)
             series = resumed["history_series"]

@@ -197,12 +197,17 @@ TEST_F(PopulationFile, TheHistorySeriesComesBackWhole)
         row.evaluations = 500;
         addtoseries(series, row);
     }
+    series.start = 0;
+    series.randomized = true;
     filerecord record;
     record.series = &series;
     savedrun run;
     std::string why;
-    ASSERT_TRUE(parsepopulation(populationtext(r, 1, record), run, why)) << why;
+    const std::string text = unchecked(populationtext(r, 1, record));
+    ASSERT_TRUE(parsepopulation(text, run, why)) << why;
     ASSERT_TRUE(run.hasseries);
+    EXPECT_EQ(run.series.start, 0);
+    EXPECT_TRUE(run.series.randomized);
     EXPECT_EQ(run.series.capacity, 4);
     EXPECT_EQ(run.series.stride, 4);
     ASSERT_EQ(run.series.rows.size(), series.rows.size());
@@ -216,6 +221,19 @@ TEST_F(PopulationFile, TheHistorySeriesComesBackWhole)
     savedrun plain;
     ASSERT_TRUE(parsepopulation(populationtext(r, 1), plain, why)) << why;
     EXPECT_FALSE(plain.hasseries);
+    // Version 3 did not say where the run began, nor does a series that does not know it.
+    const std::string unknown = replaced(replaced(text, ",\"randomized\":true", ""), ",\"start\":0", "");
+    EXPECT_FALSE(parsepopulation(replaced(text, "\"version\":4", "\"version\":3"), run, why));
+    EXPECT_EQ(why, "unexpected 'randomized' in history_series");
+    for (const std::string& file : {unknown, replaced(unknown, "\"version\":4", "\"version\":3")}) {
+        ASSERT_TRUE(parsepopulation(file, run, why)) << why;
+        EXPECT_EQ(run.series.start, -1);
+        EXPECT_FALSE(run.series.randomized);
+    }
+    EXPECT_FALSE(parsepopulation(replaced(text, ",\"start\":0", ""), run, why));
+    EXPECT_EQ(why, "'start' is missing");
+    series.start = -1;
+    EXPECT_EQ(unchecked(populationtext(r, 1, record)), unknown) << "an unknown start is not written";
 }
 
 // The list after key with its first value taken out.
@@ -243,9 +261,9 @@ TEST_F(PopulationFile, DamagedFilesAreRefusedWhole)
         {"cut before the last brace", good.substr(0, good.size() - 2), "not JSON, or cut short"},
         {"trailing garbage", good + "x", "not JSON, or cut short"},
         {"a foreign document", "{\"name\":\"something else\"}", "not a population file"},
-        {"a newer version", replaced(good, "\"version\":3", "\"version\":4"), "'version' is outside 1 to 3"},
+        {"a newer version", replaced(good, "\"version\":4", "\"version\":5"), "'version' is outside 1 to 4"},
         {"version 2 with a history series",
-         replaced(replaced(good, "\"version\":3", "\"version\":2"), "\"gindex\":", "\"history_series\":{},\"gindex\":"),
+         replaced(replaced(good, "\"version\":4", "\"version\":2"), "\"gindex\":", "\"history_series\":{},\"gindex\":"),
          "unexpected 'history_series'"},
         {"notes that are not an object", replaced(good, "\"gindex\":", "\"notes\":[1],\"gindex\":"),
          "'notes' is not an object"},
@@ -301,8 +319,8 @@ TEST_F(PopulationFile, WholeNumbersAreHeldToTheirBoundsExactly)
     } cases[] = {
         {"rendermode", 1, true},
         {"rendermode", 0, false},
-        {"version", 3, true},
-        {"version", 4, false},
+        {"version", 4, true},
+        {"version", 5, false},
         {"version", 0, false},
         {"gindex", 0, true},
         {"gindex", glength - 1, true},
@@ -439,8 +457,8 @@ TEST_F(PopulationFile, HostileTextsAreRefusedWithOneLine)
     const std::size_t from = older.find("\"program_version\":\"");
     ASSERT_NE(from, std::string::npos);
     older.erase(from, older.find("\",", from + 19) + 2 - from);
-    EXPECT_TRUE(parsepopulation(replaced(older, "\"version\":3", "\"version\":1"), run, why)) << why;
-    EXPECT_TRUE(parsepopulation(replaced(older, "\"version\":3", "\"version\":2"), run, why)) << why;
+    EXPECT_TRUE(parsepopulation(replaced(older, "\"version\":4", "\"version\":1"), run, why)) << why;
+    EXPECT_TRUE(parsepopulation(replaced(older, "\"version\":4", "\"version\":2"), run, why)) << why;
 }
 
 }  // namespace

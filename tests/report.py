@@ -136,6 +136,54 @@ class Report(unittest.TestCase):
         self.assertEqual([(row["group"], row["seed"]) for row in table], [("1", "1"), ("1", "2"), ("2", "")])
         self.assertEqual(table[2]["settings"], "")
 
+    def test_each_island_of_an_islands_run_is_a_run(self):
+        arguments = [
+            "-q",
+            "--seed",
+            "5",
+            "-r",
+            "-g",
+            "40",
+            "--mutation",
+            "20",
+            "--local-islands",
+            "3",
+            "--migrate-every",
+            "10",
+        ]
+        result = run(EVOLVE, arguments + ["--history", "isl.csv", "--summary", "isl.json"], self.work)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.report("isl.svg", "--table", "isl-table.csv", "isl.csv", self.runs[0])
+        with open(os.path.join(self.work, "isl-table.csv")) as f:
+            table = list(csv.DictReader(f))
+        with open(os.path.join(self.work, "isl.csv")) as f:
+            last = {row["island"]: row for row in csv.DictReader(f) if row["generation"] == "40"}
+        summary = json.loads(read(os.path.join(self.work, "isl.json")))
+        seeds = {str(island["island"]): str(island["seed"]) for island in summary["islands"]}
+        # The islands share the settings of the run beside them: one group of four runs.
+        self.assertEqual(
+            [(row["group"], row["island"]) for row in table], [("1", "0"), ("1", "1"), ("1", "2"), ("1", "")]
+        )
+        for row in table[:3]:
+            self.assertEqual(row["seed"], seeds[row["island"]])
+            for column in ["best_fitness", "mean_fitness", "diversity"]:
+                self.assertEqual(float(row[column]), float(last[row["island"]][column]), column)
+        self.assertEqual(len(set(seeds.values())), 3)
+        root = ElementTree.parse(os.path.join(self.work, "isl.svg")).getroot()
+        styles = [element.get("style", "") for element in root.iter("{http://www.w3.org/2000/svg}path")]
+        runs = [s for s in styles if "stroke:" + COLOURS[0] in s and "stroke-opacity:0.55" in s]
+        self.assertEqual(len(runs), 2 * 4, "not each island's best and mean")
+        # Without its summary, each island is a group of its own.
+        lonely = os.path.join(self.work, "islands-alone")
+        os.makedirs(lonely, exist_ok=True)
+        with open(os.path.join(lonely, "isl.csv"), "wb") as f:
+            f.write(read(os.path.join(self.work, "isl.csv")))
+        self.report("alone.svg", "--table", "alone.json", "islands-alone/isl.csv")
+        groups = json.loads(read(os.path.join(self.work, "alone.json")))["groups"]
+        self.assertEqual(
+            [(g["settings"], [r["island"] for r in g["runs"]]) for g in groups], [(None, [i]) for i in range(3)]
+        )
+
     def test_bad_inputs_are_refused_before_anything_is_written(self):
         with open(os.path.join(self.work, "broken.csv"), "w") as f:
             f.write("generation,best\n1,2\n")
@@ -145,6 +193,9 @@ class Report(unittest.TestCase):
             f.write(read(os.path.join(self.work, self.runs[0])))
         with open(os.path.join(self.work, "badsummary.json"), "w") as f:
             f.write('{"format": "formwright-summary"}')
+        header = "generation,island," + read(os.path.join(self.work, self.runs[0])).decode().split(",", 1)[1]
+        with open(os.path.join(self.work, "badisland.csv"), "w") as f:
+            f.write(header.split("\n")[0] + "\n" + "1,x," + ",".join(["0"] * 11) + "\n")
         good = self.runs[0]
         cases = [
             ([], "needs OUT and a RUN"),
@@ -152,6 +203,7 @@ class Report(unittest.TestCase):
             (["out.png", "missing.csv"], "cannot read 'missing.csv'"),
             (["out.png", "broken.csv"], "'broken.csv': line 1: not the header of a history"),
             (["out.png", "cut.csv"], "'cut.csv': line 302: not 12 fields"),
+            (["out.png", "badisland.csv"], "'badisland.csv': line 2: 'x' is not an island"),
             (["out.png", good, "badsummary.csv"], "'badsummary.json': not the summary of a run"),
             ([good, good], "OUT: '%s' is also a RUN" % good),
             (["out.png", "--table", good, good], "--table: '%s' is also a RUN" % good),

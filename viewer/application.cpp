@@ -31,8 +31,8 @@ int failstartup()
 
 // Frames are drawn only in turns that find no message pending, so a burst of keys
 // delays the picture, never a command. An interrupt ends the loop as Escape does, after
-// the frame and the generations it is in.
-int runloop(run& r, int generationsperframe)
+// the frame and the generations it is in. The generations add their rows to series, if kept.
+int runloop(run& r, int generationsperframe, historyseries* series)
 {
     for (;;) {
         if (const int status = interruptstatus())
@@ -41,11 +41,11 @@ int runloop(run& r, int generationsperframe)
         if (peekmessage(message)) {
             if (message.kind == messagekind::quit)
                 return message.code;
-            WndProc(r, message);
+            WndProc(r, message, series);
             continue;
         }
         drawframe(r);
-        endframe(r, generationsperframe);
+        endframe(r, generationsperframe, evolutiontime, series);
         sleepms(1);
     }
 }
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         placetopmost(screen);
     session running{options, state, seed, record};
     onforcedend(endnow, &running);
-    const int code = runloop(state, options.generationsperframe);
+    const int code = runloop(state, options.generationsperframe, record.tracked ? &record.series : nullptr);
     DisableOpenGL();
     closewindow();
     if (!endsession(options, state, seed, record, message))

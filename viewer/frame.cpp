@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine/generation.h"
+#include "formats/generationrow.h"
 #include "geometry/settings.h"
 #include "runtime/startteam.h"
 #include "viewer/diagram.h"
@@ -34,16 +35,23 @@ void renderframe(run& r)
     glFlush();
 }
 
-void endframe(run& r, int generations, std::chrono::microseconds allowed)
+void endframe(run& r, int generations, std::chrono::microseconds allowed, historyseries* series)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; r.settings.animation && i < generations && !interruptstatus(); ++i) {
         if (i > 0 && std::chrono::steady_clock::now() - start >= allowed)
             break;
-        nextgeneration(r);
+        breed(r, series);
     }
     keepteam(*r.crew);
     updatetext();
+}
+
+void breed(run& r, historyseries* series)
+{
+    nextgeneration(r);
+    if (series)
+        keepgeneration(*series, r);
 }
 
 void updatetext() {}

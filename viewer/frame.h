@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/run.h"
+#include "formats/historyrows.h"
 
 // How long a frame's evolution may take: a frame's time at 30 frames a second, so that
 // keys, a close request and Escape wait no longer than that, whatever the count.
@@ -18,8 +19,13 @@ void drawframe(run& r);
 void renderframe(run& r);
 
 // After the swap, while animation is set: at most the given number of generations, fewer
-// once they have taken the time allowed (one always runs); then updatetext.
-void endframe(run& r, int generations = 1, std::chrono::microseconds allowed = evolutiontime);
+// once they have taken the time allowed (one always runs), each with breed; then updatetext.
+void endframe(run& r, int generations = 1, std::chrono::microseconds allowed = evolutiontime,
+              historyseries* series = nullptr);
+
+// One generation of the window's (key T and continuous evolution): the engine's, then its
+// row of the run's history series when the session keeps one (series not null).
+void breed(run& r, historyseries* series);
 
 // A hook called at the end of every frame and after B and N; it does nothing.
 void updatetext();

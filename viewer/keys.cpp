@@ -5,7 +5,6 @@
 #include "viewer/opengl.h"
 
 #include "engine/dump.h"
-#include "engine/generation.h"
 #include "engine/population.h"
 #include "geometry/settings.h"
 #include "viewer/frame.h"
@@ -60,7 +59,16 @@ void nextpolygonmode(int& rendermode)
     setpolygonmode(rendermode);
 }
 
-void keycommand(run& r, int code)
+// A population randomized before the series' first generation makes a run randomized
+// first, as formwright-evolve --randomize names it.
+void randomize(run& r, historyseries* series)
+{
+    randgeneration(r);
+    if (series && !series->any && r.iterations == series->start)
+        series->randomized = true;
+}
+
+void keycommand(run& r, int code, historyseries* series)
 {
     settingvalues& s = r.settings;
     switch (code) {
@@ -96,9 +104,9 @@ void keycommand(run& r, int code)
         case 'O': toggle(s.animation); break;
         case 'P': toggle(s.rotation); break;
         case 'Q': s.rotx += rotstep; break;
-        case 'R': randgeneration(r); break;
+        case 'R': randomize(r, series); break;
         case 'S': s.roty -= rotstep; break;
-        case 'T': nextgeneration(r); break;
+        case 'T': breed(r, series); break;
         case 'U': lowermutation(s); break;
         case 'V': s.zoomfactor -= zoomstep; break;
         case 'W': s.rotx -= rotstep; break;
@@ -111,11 +119,11 @@ void keycommand(run& r, int code)
 
 }  // namespace
 
-int WndProc(run& r, const windowmessage& message)
+int WndProc(run& r, const windowmessage& message, historyseries* series)
 {
     switch (message.kind) {
         case messagekind::close: postquitmessage(0); return 0;
-        case messagekind::keydown: keycommand(r, message.code); return 0;
+        case messagekind::keydown: keycommand(r, message.code, series); return 0;
         case messagekind::resize: followresize(); return 0;
         default: return defaultmessage(message);
     }

@@ -47,7 +47,8 @@ void declare(CLI::App& app, vieweroptions& options)
              "--snapshot, draw it)")
         ->check(filename())
         ->each([&options](const std::string& text) { options.load = text; });
-    addvalue(app, "--save-on-exit", "FILE", "write the population file when the program closes")
+    addvalue(app, "--save-on-exit", "FILE",
+             "write the population file when the program closes, with the run's whole history series")
         ->check(filename())
         ->each([&options](const std::string& text) { options.saveonexit = text; });
     addvalue(app, "--snapshot", "FILE",

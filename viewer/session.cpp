@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/random.h"
+#include "formats/generationrow.h"
 #include "formats/populationfile.h"
 #include "storage/wholefile.h"
 
@@ -24,8 +25,11 @@ bool startsession(const vieweroptions& options, run& r, std::uint32_t& seed, ses
     }
     if (!options.load.empty()) {
         applypopulation(loaded, r);
-        record = {loaded.hasseries, loaded.series, loaded.kept};
+        record.kept = loaded.kept;
     }
+    record.tracked = !options.saveonexit.empty();
+    if (record.tracked)
+        record.series = loaded.hasseries ? loaded.series : startseries(r.iterations, false);
     seed = options.seed           ? *options.seed
            : options.load.empty() ? static_cast<std::uint32_t>(std::time(nullptr))
                                   : loaded.seed;
@@ -46,8 +50,9 @@ bool endsession(const vieweroptions& options, const run& r, std::uint32_t seed, 
     std::string why, notice;
     if (options.saveonexit.empty())
         return true;
-    if (savepopulation(r, options.saveonexit, seed, why, notice,
-                       {record.hasseries ? &record.series : nullptr, record.kept})) {
+    historyseries series = record.series;
+    closeseries(series, r);
+    if (savepopulation(r, options.saveonexit, seed, why, notice, {record.tracked ? &series : nullptr, record.kept})) {
         if (!notice.empty())
             std::fprintf(stderr, "formwright: --save-on-exit: %s\n", notice.c_str());
         return true;

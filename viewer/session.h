@@ -10,10 +10,12 @@
 #include "formats/historyrows.h"
 #include "viewer/options.h"
 
-// What the loaded file held beside the run, written back as it came: the history series
-// formwright-evolve kept (the window adds no rows to it) and the user's notes.
+// What the file saved at the end holds beside the run: its history series, kept while a
+// file is to be saved (the loaded file's, or one from the session's start), to which the
+// window's generations add their rows as formwright-evolve's do; and the user's notes the
+// loaded file held, written back as they came.
 struct sessionrecord {
-    bool hasseries = false;
+    bool tracked = false;
     historyseries series;
     std::string kept;
 };

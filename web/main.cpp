@@ -2,7 +2,9 @@
 // address's ?seed=N or the clock; each animation frame takes the keys that came, as the
 // window's loop does, then draws a frame and runs the generations after it. Key D's dump
 // is offered as a download of ga.txt; the page loads and saves population files through
-// the calls below, as --load and --save-on-exit do.
+// the calls below, as --load and --save-on-exit do, with the run's history series: the
+// page may be saved at any time, so it keeps the series from its start (or the loaded
+// file's) and adds the rows of the generations it breeds.
 #include <emscripten/html5.h>
 #include <emscripten.h>
 
@@ -15,6 +17,7 @@
 #include "engine/generation.h"
 #include "engine/restart.h"
 #include "engine/run.h"
+#include "formats/generationrow.h"
 #include "formats/populationfile.h"
 #include "geometry/settings.h"
 #include "viewer/frame.h"
@@ -29,6 +32,8 @@
 struct pagesession {
     run state;
     std::uint32_t seed = 0;
+    historyseries series = startseries(0, false);
+    std::string kept;  // the user's notes a loaded file held
     std::string text;  // the last text handed to the page
 };
 
@@ -44,19 +49,20 @@ void endpage()
 
 void turn(void* context)
 {
-    run& r = static_cast<pagesession*>(context)->state;
+    pagesession& session = *static_cast<pagesession*>(context);
+    run& r = session.state;
     windowmessage message;
     while (peekmessage(message)) {
         if (message.kind == messagekind::quit) {
             endpage();
             return;
         }
-        WndProc(r, message);
+        WndProc(r, message, &session.series);
         if (message.kind == messagekind::keydown && message.code == 'D')
             page_offerdownload(dumppath);
     }
     drawframe(r);
-    endframe(r);
+    endframe(r, 1, evolutiontime, &session.series);
 }
 
 }  // namespace
@@ -88,7 +94,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_state(pagesession* session)
 // The population file of the session as it stands, as --save-on-exit writes it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* page_save(pagesession* session)
 {
-    session->text = populationtext(session->state, session->seed);
+    historyseries series = session->series;
+    closeseries(series, session->state);
+    session->text = populationtext(session->state, session->seed, {&series, session->kept});
     return session->text.c_str();
 }
 
@@ -104,6 +112,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* page_load(pagesession* session, cons
     }
     applypopulation(saved, session->state);
     session->seed = saved.seed;
+    session->series = saved.hasseries ? saved.series : startseries(saved.iterations, false);
+    session->kept = saved.kept;
     page_showseed(saved.seed);
     session->text.clear();
     return session->text.c_str();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end probes of runs shared between the window program and formwright-evolve: the
 window opens on a saved population (its panels show the file's values), saves it on
-Escape, and a generation bred by key T equals one bred by the tool.
+Escape, and generations bred by key T or by continuous evolution equal those the tool
+breeds, the run's history series included.
 
 Usage: runs.py PROBE PROGRAM EVOLVE    (PROBE is one of the names in PROBES)
 """
@@ -11,6 +12,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 from PIL import ImageChops
 
@@ -44,13 +46,10 @@ class Session(probes.Program):
 
 
 def readjson(path):
-    """A population file's content, without its checksum: what is compared or changed. Nor
-    its history series: the window writes back the one it loaded, where the tool adds the
-    generations it breeds."""
+    """A population file's content, without its checksum: what is compared or changed."""
     with open(path) as f:
         doc = json.load(f)
     doc.pop("checksum", None)
-    doc.pop("history_series", None)
     return doc
 
 
@@ -100,16 +99,51 @@ def probe_loadsave(path, evolve, work):
     check(out == "seed 4242\n", "the program printed %r for --seed 4242" % out)
 
 
+def bytool(evolve, args, saved):
+    subprocess.run([evolve] + args + ["--save", saved], check=True, capture_output=True, timeout=probes.TIMEOUT)
+    return readjson(saved)
+
+
 def probe_loadbreed(path, evolve, work):
+    """Key T on a loaded run breeds what the tool breeds, and the series the file brought
+    goes on with the rows of the generations bred; so does continuous evolution (key O, many
+    generations a frame) after key R on a fresh run."""
     start = savedrun(evolve, work)
     window, tool = os.path.join(work, "window.pop"), os.path.join(work, "tool.pop")
-    run(path, ["--load", start, "--save-on-exit", window], keys=("t",))
-    subprocess.run(
-        [evolve, "--load", start, "-g", "1", "--save", tool], check=True, capture_output=True, timeout=probes.TIMEOUT
+    run(path, ["--load", start, "--save-on-exit", window], keys=("t", "t", "t"))
+    saved, loaded = readjson(window), readjson(start)["history_series"]
+    check(saved["iterations"] == 40, "the window saved iteration %d after three keys T" % saved["iterations"])
+    check(
+        saved == bytool(evolve, ["--load", start, "-g", "3"], tool), "generations bred by key T differ from the tool's"
     )
-    saved = readjson(window)
-    check(saved["iterations"] == 38, "the window saved iteration %d after one key T" % saved["iterations"])
-    check(saved == readjson(tool), "a generation bred by key T differs from one bred by the tool")
+    series = saved["history_series"]
+    check(
+        series["rows"][: len(loaded["rows"])] == loaded["rows"], "the saved series does not go on from the loaded one"
+    )
+    check(
+        [row[0] for row in series["rows"][len(loaded["rows"]) :]] == [38, 39, 40] and series["last"][0] == 40,
+        "the saved series has no rows for the generations the window bred",
+    )
+
+    fresh = os.path.join(work, "fresh.pop")
+    session = Session(path, ["--seed", "4242", "--generations-per-frame", "50", "--save-on-exit", fresh])
+    try:
+        session.waitfirstframe()
+        session.keys("r", "o")
+        time.sleep(1)
+        session.keys("o")
+        session.quit()
+    finally:
+        session.finish()
+    saved = readjson(fresh)
+    done = saved["iterations"]
+    check(done > 50, "continuous evolution bred %d generations in a second" % done)
+    expected = bytool(evolve, ["-s", "4242", "-r", "-g", str(done)], tool)
+    check(
+        saved["history_series"] == expected["history_series"],
+        "the series of %d generations bred by key O differs from the tool's" % done,
+    )
+    check(saved["history_series"]["randomized"], "a run randomized by key R before its first generation")
 
 
 def panelshot(path, start):

@@ -72,17 +72,16 @@ test("save gives formwright-evolve's --save file; a loaded file goes on as it do
     "--seed", "5", "--randomize", "-g", "10", "--save", path.join(folder, "out"),
   ]);
   // The page's frames turn the scene while rotation is on, formwright-evolve draws none:
-  // the files differ in that angle and so in the checksum over the whole. The tool also
-  // keeps the run's history series, which the window programs, the page as the desktop's,
-  // carry only from a file they loaded.
+  // the files differ in that angle and so in the checksum over the whole. The run's
+  // history series is the tool's, a row for each generation and key R named.
   const unturned = (bytes) => {
     const run = JSON.parse(bytes.toString());
     delete run.settings.rotz;
     delete run.checksum;
-    delete run.history_series;
     return run;
   };
   assert.deepEqual(unturned(saved), unturned(expected), "the saved files differ");
+  assert.equal(unturned(saved).history_series.rows.length, 10);
   // Its own checksum holds: formwright-evolve loads it.
   execFileSync(path.join(build, "formwright-evolve"), ["--load", await download.path(), "-g", "0", "-q"], {
     stdio: "ignore",
@@ -101,6 +100,14 @@ test("save gives formwright-evolve's --save file; a loaded file goes on as it do
     const dump = await downloadafter(page, "d");
     const goneon = nativefile("formwright-evolve", (out) => ["--load", file, "-g", "3", "--dump", path.join(out, "out")]);
     assert.ok(dump.bytes.equals(goneon), "the dumps after loading differ");
+    // Saved, the loaded run's series goes on with the rows of the generations bred here.
+    const [again] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+    const resumed = nativefile("formwright-evolve", (out) => ["--load", file, "-g", "3", "--save", path.join(out, "out")]);
+    const series = unturned(fs.readFileSync(await again.path())).history_series;
+    assert.deepEqual(series, unturned(resumed).history_series, "the series after loading differs from the tool's");
+    const loaded = JSON.parse(fs.readFileSync(file).toString()).history_series;
+    assert.deepEqual(series.rows.slice(0, loaded.rows.length), loaded.rows);
+    assert.deepEqual(series.rows.slice(loaded.rows.length).map((row) => row[0]), [5, 6, 7]);
 
     // A file that is no population file changes nothing and says why.
     const before = await pagestate(page);

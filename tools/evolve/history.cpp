@@ -1,7 +1,5 @@
 // Rows are written as the generations run, because the engine's ring keeps only the
-// last 256 of them. After a generation every slot holds the fit values of the generation
-// just evaluated (a child keeps those of the record it replaced), so the population's
-// figures are those of the evaluated generation, and the last slot holds its worst.
+// last 256 of them.
 #include "tools/evolve/history.h"
 
 #include <charconv>
@@ -9,62 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/fitcache.h"
-
-namespace {
-
-// Sums run in slot order, so the figure is the same at any thread count.
-double genediversity(const run& r)
-{
-    vertex centroid[vertex_count] = {};
-    for (const chrome& c : allchromes(r))
-        for (int k = 0; k < vertex_count; ++k) {
-            centroid[k].x += c.genes[k].x;
-            centroid[k].y += c.genes[k].y;
-            centroid[k].z += c.genes[k].z;
-        }
-    for (vertex& v : centroid)
-        v = vertex{v.x / population, v.y / population, v.z / population};
-    double sum = 0.0;
-    for (const chrome& c : allchromes(r)) {
-        double squares = 0.0;
-        for (int k = 0; k < vertex_count; ++k) {
-            const double dx = c.genes[k].x - centroid[k].x, dy = c.genes[k].y - centroid[k].y,
-                         dz = c.genes[k].z - centroid[k].z;
-            squares += dx * dx + dy * dy + dz * dz;
-        }
-        sum += std::sqrt(squares);
-    }
-    return sum / population;
-}
-
-}  // namespace
-
-historyrow currenthistoryrow(const run& r)
-{
-    historyrow row;
-    row.generation = r.iterations;
-    const double* ranked = r.graph[(r.gindex + glength - 1) % glength];
-    row.ranked = ranked[0];
-    row.anglefit = ranked[1];
-    row.lengthfit = ranked[2];
-    const chrome& best = rankedrecord(r, 0);
-    row.best = best.fitness;
-    row.bestanglefit = best.anglefit;
-    row.bestlengthfit = best.lengthfit;
-    double sum = 0.0;
-    for (const chrome& c : allchromes(r))
-        sum += c.fitness;
-    row.mean = sum / population;
-    double squares = 0.0;
-    for (const chrome& c : allchromes(r))
-        squares += (c.fitness - row.mean) * (c.fitness - row.mean);
-    row.sd = std::sqrt(squares / population);
-    row.worst = rankedrecord(r, population - 1).fitness;
-    row.evaluations = lastevaluated(r);
-    row.diversity = genediversity(r);
-    return row;
-}
+#include "formats/generationrow.h"
 
 std::string historyheader()
 {

@@ -8,11 +8,8 @@
 #include <string>
 
 #include "engine/run.h"
+#include "formats/generationrow.h"
 #include "formats/historyrows.h"
-
-// The row of the generation that has just run (or the start), numbered by the engine's
-// iteration count, read from the history ring and the records.
-historyrow currenthistoryrow(const run& r);
 
 void writehistoryheader(std::FILE* file);
 // A row with 17 significant digits, which read back exactly.

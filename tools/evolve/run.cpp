@@ -117,9 +117,14 @@ void applysettings(const evolveoptions& options, settingvalues& s)
 
 void closeseries(evolverun& run)
 {
-    const ::run& r = run.state;
-    if (run.tracked && r.iterations > 0 && (!run.series.any || run.series.last.generation != r.iterations))
-        setlast(run.series, currenthistoryrow(r));
+    if (!run.tracked)
+        return;
+    // A series begun with this stretch learns where the run began.
+    if (!run.series.any && run.series.start < 0) {
+        run.series.start = run.started;
+        run.series.randomized = run.randomized;
+    }
+    closeseries(run.series, run.state);
 }
 
 filerecord recordof(const evolverun& run)
@@ -138,10 +143,21 @@ plotpage plotpageof(const evolveoptions& options, const evolverun& run, const st
         page.range = plotrange{options.plotrange->first, options.plotrange->second};
     page.from = options.plotfrom;
     page.to = options.plotto;
+    // A series that knows where the run began titles a resumed run's chart as the unbroken
+    // run's (a population randomized again on the way named too); one that does not, from
+    // its first row and this stretch.
+    const historyseries& series = run.series;
+    const bool known = run.tracked && series.start >= 0;
+    const int first = known        ? series.start
+                      : series.any ? std::min(run.started, series.rows.front().generation)
+                                   : run.started;
+    const bool randomizedfirst = known ? series.randomized : options.randomize;
+    char randomized[64] = "";
+    if (known && options.randomize && run.started != series.start)
+        std::snprintf(randomized, sizeof randomized, ", randomized at generation %d", run.started);
     char line[256];
-    const int first = run.series.any ? std::min(run.started, run.series.rows.front().generation) : run.started;
-    std::snprintf(line, sizeof line, "formwright-evolve: seed %u%s, generations %d to %d%s%s", run.seed, where.c_str(),
-                  first, run.started + run.done, options.randomize ? ", randomized first" : "",
+    std::snprintf(line, sizeof line, "formwright-evolve: seed %u%s, generations %d to %d%s%s%s", run.seed,
+                  where.c_str(), first, run.started + run.done, randomizedfirst ? ", randomized first" : "", randomized,
                   run.interrupted ? " (interrupted)" : "");
     page.title = line;
     page.subtitle = settingstext(run.state.settings);
@@ -262,6 +278,7 @@ void startrun(const evolveoptions& options, evolverun& run, std::uint32_t seed)
     if (options.seed)
         r.random = seed;
     applysettings(options, r.settings);
+    run.randomized = options.randomize;
     if (options.randomize)
         randgeneration(r);
 }

@@ -10,6 +10,7 @@
 #include "formats/populationfile.h"
 #include "runtime/team.h"
 #include "storage/wholefile.h"
+#include "formats/generationrow.h"
 #include "formats/historyrows.h"
 #include "tools/evolve/checkpointclock.h"
 #include "tools/evolve/objfile.h"
@@ -17,9 +18,6 @@
 #include "tools/evolve/plot.h"
 #include "tools/evolve/progress.h"
 #include "tools/evolve/summary.h"
-
-// The run's series: enough points for a smooth curve across any picture width, in about 200 KB.
-constexpr int seriescapacity = 2048;
 
 struct evolverun {
     ::run state;  // the engine's run
@@ -40,6 +38,7 @@ struct evolverun {
     // saved with the population and drawn by the plot; kept when one of those is asked for.
     historyseries series;
     bool tracked = false;
+    bool randomized = false;        // the population was randomized before this stretch's first generation
     bool historycontinued = false;  // --history goes on in the file a loaded run wrote
 };
 
@@ -85,7 +84,8 @@ void evolve(const evolveoptions& options, evolverun& run, bool progressallowed);
 std::vector<std::string> writeoutputs(const evolveoptions& options, evolverun& run);
 
 // The series ends with the generation the run is at, evaluated: set before the series is
-// saved or drawn, as only the generations it keeps have their rows made as they run.
+// saved or drawn, as only the generations it keeps have their rows made as they run. A
+// series begun with this stretch (none loaded) takes where the run began from it.
 void closeseries(evolverun& run);
 // What the population file keeps of the run beside its state: the series, when tracked.
 filerecord recordof(const evolverun& run);

@@ -45,7 +45,9 @@ const char* const details =
     "whole history thinned, its seed and its settings. A history's seed and\n"
     "settings come from the summary JSON of the same name beside it (run.csv and\n"
     "run.json, from --summary); a history without one is a group of its own, named\n"
-    "by its file. The start row of a run from generation 0 (no generation has\n"
+    "by its file. The history of an islands run (--islands, --local-islands) gives\n"
+    "a run for each island, with the island's seed and settings from the summary. The start row of a run from "
+    "generation 0 (no generation has\n"
     "evaluated it) is left out.\n"
     "The same inputs give the same bytes.\n"
     "\n"
@@ -115,7 +117,9 @@ std::string titleof(const reportoptions& options, const std::vector<reportgroup>
 {
     if (!options.title.empty())
         return options.title;
-    const std::size_t runs = options.runs.size();
+    std::size_t runs = 0;
+    for (const reportgroup& group : groups)
+        runs += group.runs.size();
     return "formwright-report: " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " in " +
            std::to_string(groups.size()) + (groups.size() == 1 ? " group" : " groups");
 }
@@ -148,9 +152,9 @@ int main(int argc, char** argv)
         complain(message);
         return 2;
     }
-    std::vector<reportrun> runs(options.runs.size());
-    for (std::size_t k = 0; k < runs.size(); ++k)
-        if (!readreportrun(options.runs[k], runs[k], message)) {
+    std::vector<reportrun> runs;
+    for (const std::string& path : options.runs)
+        if (!readreportruns(path, runs, message)) {
             complain(message);
             return 2;
         }

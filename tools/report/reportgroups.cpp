@@ -10,7 +10,9 @@ namespace {
 
 std::string labelof(const reportrun& run)
 {
-    return run.settings ? settingstext(*run.settings) : run.path;
+    if (run.settings)
+        return settingstext(*run.settings);
+    return run.island >= 0 ? run.path + " island " + std::to_string(run.island) : run.path;
 }
 
 spread spreadof(std::vector<double> values)

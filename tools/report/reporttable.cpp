@@ -35,12 +35,14 @@ nlohmann::json spreadjson(const spread& s)
 std::string reportcsv(const std::vector<reportgroup>& groups)
 {
     std::string text =
-        "group,settings,file,seed,generation,best_fitness,best_anglefit,best_lengthfit,mean_fitness,diversity\n";
+        "group,settings,file,island,seed,generation,best_fitness,best_anglefit,best_lengthfit,mean_fitness,"
+        "diversity\n";
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (const reportrun* run : groups[g].runs) {
             const historyrow& last = run->series.last;
             text += std::to_string(g + 1) + "," + field(run->settings ? groups[g].label : "") + "," + field(run->path) +
-                    "," + (run->seed ? std::to_string(*run->seed) : "") + "," + std::to_string(last.generation) + "," +
+                    "," + (run->island >= 0 ? std::to_string(run->island) : "") + "," +
+                    (run->seed ? std::to_string(*run->seed) : "") + "," + std::to_string(last.generation) + "," +
                     real(last.best) + "," + real(last.bestanglefit) + "," + real(last.bestlengthfit) + "," +
                     real(last.mean) + "," + real(last.diversity) + "\n";
         }
@@ -58,6 +60,7 @@ std::string reportjson(const std::vector<reportgroup>& groups)
             const historyrow& last = run->series.last;
             runs.push_back(
                 {{"file", run->path},
+                 {"island", run->island >= 0 ? json(run->island) : json(nullptr)},
                  {"seed", run->seed ? json(*run->seed) : json(nullptr)},
                  {"generation", last.generation},
                  {"best", {{"fitness", last.best}, {"anglefit", last.bestanglefit}, {"lengthfit", last.bestlengthfit}}},

@@ -53,8 +53,8 @@ void printphasetimes(int rounds, int generations)
     for (int g = 0; g < 300; ++g)
         nextgeneration(start);
     std::vector<phasecase> cases;
-    for (int threads : {1, 2, 8})
-        if (threads <= availablecpus())
+    for (int threads : {1, 2, 8, availablecpus()})
+        if (threads <= availablecpus() && (cases.empty() || threads > cases.back().threads))
             cases.push_back({threads, {}, {}, {}});
     for (int round = 0; round < rounds; ++round)
         for (phasecase& c : cases)

@@ -52,23 +52,35 @@ void printphasetimes(int rounds, int generations)
     randgeneration(start);
     for (int g = 0; g < 300; ++g)
         nextgeneration(start);
-    std::vector<phasecase> cases;
-    for (int threads : {1, 2, 8, availablecpus()})
-        if (threads <= availablecpus() && (cases.empty() || threads > cases.back().threads))
-            cases.push_back({threads, {}, {}, {}});
+    // The same population bred on with the depth mutation, whose plan draws many times more.
+    run depth = start;
+    depth.settings.mutants = false;
+    struct settingscase {
+        const char* name;
+        const run* start;
+        std::vector<phasecase> cases;
+    } settings[] = {{"simple mutation (the default)", &start, {}}, {"depth mutation", &depth, {}}};
+    for (settingscase& s : settings)
+        for (int threads : {1, 2, 8, availablecpus()})
+            if (threads <= availablecpus() && (s.cases.empty() || threads > s.cases.back().threads))
+                s.cases.push_back({threads, {}, {}, {}});
     for (int round = 0; round < rounds; ++round)
-        for (phasecase& c : cases)
-            measure(c, start, generations);
+        for (settingscase& s : settings)
+            for (phasecase& c : s.cases)
+                measure(c, *s.start, generations);
     std::printf(
         "Phase times per generation, us (opening to end / chunks summed over the members), median of %d "
         "rounds of %d generations\n",
         rounds, generations);
-    for (const phasecase& c : cases) {
-        std::printf("  %2d thread%s %6.0f generations/s:", c.threads, c.threads == 1 ? " " : "s", median(c.rates));
-        for (int p = 0; p < probedphases; ++p)
-            if (median(c.chunks[p]) > 0.0)
-                std::printf("  %d: %6.1f / %6.1f", p + 1, median(c.open[p]), median(c.chunks[p]));
-        std::printf("\n");
+    for (const settingscase& s : settings) {
+        std::printf("  %s\n", s.name);
+        for (const phasecase& c : s.cases) {
+            std::printf("  %2d thread%s %6.0f generations/s:", c.threads, c.threads == 1 ? " " : "s", median(c.rates));
+            for (int p = 0; p < probedphases; ++p)
+                if (median(c.chunks[p]) > 0.0)
+                    std::printf("  %d: %6.1f / %6.1f", p + 1, median(c.open[p]), median(c.chunks[p]));
+            std::printf("\n");
+        }
     }
     std::fflush(stdout);
 }

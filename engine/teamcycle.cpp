@@ -16,13 +16,15 @@
 //   3. per group: find the storage at each rank, counting the fitter records in the sorted
 //      survivors and in every run; the storages of ranks 500 to 999 are free next time;
 //   4. per group: breed its children in order; a child whose partner is an earlier new
-//      child of another group not bred yet breeds that child aside for itself. One more
-//      chunk draws the next generation's plan, good for it if its settings and random
-//      state are still those.
+//      child of another group not bred yet breeds that child aside for itself. The last
+//      group first draws the next generation's plan, good for it if its settings and
+//      random state are still those, and breeds as many fewer children as the plan took
+//      time the last times.
 #include "engine/teamcycle.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -64,6 +66,10 @@ struct teamscratch {
     } draws[2];
     int current;  // the plan of this generation
     const childplan* plan;
+    // The children each group breeds, from breedat[g] to breedat[g + 1] counted from the
+    // first child, and what the last group timed: seconds for the plan and for a child.
+    int breedat[mostgroups + 1];
+    double plantime, childtime;
     double sortkey[population];
     int runs[population];       // per group of children, its slots sorted by key
     double runkey[population];  // the keys of runs, in the same places
@@ -357,19 +363,46 @@ void breedinto(teamscratch& w, lanebatch& b, int slot, int storage)
         evaluateahead(w, b);
 }
 
+double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A timing taken into a running mean that follows changes within a few generations.
+void follow(double& mean, double value)
+{
+    mean = mean > 0.0 ? 0.75 * mean + 0.25 * value : value;
+}
+
+// Every group but the last breeds the same count; the last as many fewer as the plan
+// it draws first takes time, so that all end together.
+void splitbreeding(teamscratch& w)
+{
+    const int groups = w.groups;
+    const double plan = w.childtime > 0.0 ? w.plantime / w.childtime : 0.0;
+    const double last = (hpopulation - (groups - 1) * plan) / groups;
+    const int lastcount = last <= 0.0 ? 0 : std::min(hpopulation / groups, static_cast<int>(last + 0.5));
+    for (int g = 0; g < groups; ++g)
+        w.breedat[g] = groups == 1 ? 0 : (hpopulation - lastcount) * g / (groups - 1);
+    w.breedat[groups] = hpopulation;
+}
+
 void breedgroup(void* work, int g) noexcept
 {
     teamscratch& w = *static_cast<teamscratch*>(work);
-    if (g == w.groups) {
+    using clock = std::chrono::steady_clock;
+    const bool timed = g == w.groups - 1;
+    const clock::time_point start = timed ? clock::now() : clock::time_point();
+    if (timed)
         drawplanfrom(w, 1 - w.current, w.draws[w.current].end);
-        return;
-    }
+    const clock::time_point planned = timed ? clock::now() : clock::time_point();
     recordpool& p = *w.pool;
-    const range survivors = survivorgroup(w, g), children = childgroup(w, g);
+    const range survivors = survivorgroup(w, g);
     for (int k = survivors.first; k < survivors.end; ++k)
         p.at[k] = p.sorted[k];
     // The group's free storages: those numbered first to end among the free ones.
-    const int first = children.first - hpopulation, end = children.end - hpopulation;
+    const int first = w.breedat[g], end = w.breedat[g + 1];
+    const range children = {hpopulation + first, hpopulation + end};
     int mine[hpopulation];
     for (int s = 0, seen = 0; s < poolsize && seen < end; ++s)
         if (p.freein[s] == p.generation) {
@@ -385,6 +418,11 @@ void breedgroup(void* work, int g) noexcept
         breedinto(w, batch, children.first + i, mine[i]);
     }
     evaluateahead(w, batch);
+    if (timed) {
+        follow(w.plantime, seconds(start, planned));
+        if (count > 0)
+            follow(w.childtime, seconds(planned, clock::now()) / count);
+    }
 }
 
 teamscratch& scratchof(run& r)
@@ -426,11 +464,12 @@ void teamgeneration(run& r)
         d = {r.random, 0, 0, false, false};
     w.plan = w.plans[w.current];
     w.draws[1 - w.current].drawn = false;
+    splitbreeding(w);
     const teamphase phases[] = {
         {evaluating ? w.groups : 0, evaluate, &w, true},
         {w.groups + (drawn ? 0 : 1), sortgroup, &w, true},
         {w.groups, place, &w, true},
-        {w.groups + 1, breedgroup, &w, true},
+        {w.groups, breedgroup, &w, true},
     };
     runphases(*r.crew, phases, 4);
     r.random = w.draws[w.current].end;

@@ -67,9 +67,10 @@ bool parsehistoryrow(const std::string& line, historyrow& row, std::string& why)
     return true;
 }
 
-bool continuehistory(const std::string& path, int loaded, int every, std::FILE* out, bool& continued, std::string& why)
+bool copyhistory(const std::string& path, const std::string& header, const char* what, std::FILE* out,
+                 std::string& last, std::string& why)
 {
-    continued = false;
+    last.clear();
     std::ifstream in(path, std::ios::binary);
     std::string line;
     if (path == "-" || !in || !std::getline(in, line))
@@ -79,20 +80,34 @@ bool continuehistory(const std::string& path, int loaded, int every, std::FILE* 
             text.pop_back();
     };
     trimmed(line);
-    if (line != historyheader()) {
-        why = "'" + path + "' is not a history (its first line is not the header)";
+    if (line != header) {
+        why = "'" + path + "' is not " + what + " (its first line is not the header)";
         return false;
     }
     std::fputs((line + "\n").c_str(), out);
-    std::string last;
     while (std::getline(in, line)) {
         trimmed(line);
         std::fputs((line + "\n").c_str(), out);
         last = line;
     }
+    if (last.empty()) {
+        why = "'" + path + "' does not end with a row of a history";
+        return false;
+    }
+    return true;
+}
+
+bool continuehistory(const std::string& path, int loaded, int every, std::FILE* out, bool& continued, std::string& why)
+{
+    continued = false;
+    std::string last;
+    if (!copyhistory(path, historyheader(), "a history", out, last, why))
+        return false;
+    if (last.empty())
+        return true;
     historyrow row;
     std::string bad;
-    if (last.empty() || !parsehistoryrow(last, row, bad)) {
+    if (!parsehistoryrow(last, row, bad)) {
         why = "'" + path + "' does not end with a row of a history";
         return false;
     }

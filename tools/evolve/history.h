@@ -54,6 +54,13 @@ bool readhistory(const std::string& text, Take take, std::string& why)
     return true;
 }
 
+// Copies the history at path to out (its header first, checked against header; what names
+// the kind of file in why) and gives its last row in last. True with last empty, and
+// nothing written, when path holds no file or an empty one; false when the header differs
+// or no row follows it.
+bool copyhistory(const std::string& path, const std::string& header, const char* what, std::FILE* out,
+                 std::string& last, std::string& why);
+
 // A loaded run's --history goes on in the file an earlier stretch of the run wrote: copies
 // that file's rows to out (the header first) after checking that its last row is the
 // loaded generation (or, with rows kept every N generations, the last one kept before it).

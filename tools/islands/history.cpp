@@ -2,8 +2,6 @@
 // kinds of run write the same columns in the same format.
 #include "tools/islands/history.h"
 
-#include <fstream>
-
 #include "tools/evolve/history.h"
 #include "tools/evolve/memorytext.h"
 
@@ -63,29 +61,15 @@ bool continueislandhistory(const std::string& path, int loaded, int every, int i
                            std::string& why)
 {
     continued = false;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (path == "-" || !in || !std::getline(in, line))
-        return true;
-    const auto trimmed = [](std::string& text) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-    };
-    trimmed(line);
-    if (line + "\n" != islandhistoryheader()) {
-        why = "'" + path + "' is not a history of islands (its first line is not the header)";
+    std::string header = islandhistoryheader(), last;
+    header.pop_back();  // the line end
+    if (!copyhistory(path, header, "a history of islands", out, last, why))
         return false;
-    }
-    std::fputs((line + "\n").c_str(), out);
-    std::string last;
-    while (std::getline(in, line)) {
-        trimmed(line);
-        std::fputs((line + "\n").c_str(), out);
-        last = line;
-    }
+    if (last.empty())
+        return true;
     std::string island, bad;
     historyrow row;
-    if (last.empty() || !parsehistoryrow(withoutisland(last, island), row, bad)) {
+    if (!parsehistoryrow(withoutisland(last, island), row, bad)) {
         why = "'" + path + "' does not end with a row of a history";
         return false;
     }

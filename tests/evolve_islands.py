@@ -648,6 +648,7 @@ class IslandSettings(unittest.TestCase):
             ([{}, [], {}], "island 1: is not an object of settings"),
             ({"mutation": 20}, "not a list of one object of settings per island"),
             ("[{", "not JSON (parse error"),
+            ('[{}, {"mutation": 10, "mutation": 20}, {}]', "'mutation' is given twice in one object"),
         ]
         with tempfile.TemporaryDirectory() as work:
             for given, said in cases:

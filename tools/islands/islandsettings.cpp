@@ -4,6 +4,7 @@
 #include "tools/islands/islandsettings.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "formats/settingfields.h"
 #include "storage/readfile.h"
@@ -67,13 +68,31 @@ bool islandoptions(const json& island, std::vector<std::string>& options, std::s
 bool parseislandsettings(const std::string& text, int count, std::vector<std::string>& islands, std::string& why)
 {
     json doc;
+    // A key given twice in one object would leave one of its values unread: refused, as the
+    // other files' loaders refuse it. Each open object's keys so far, innermost last.
+    std::vector<std::set<std::string>> keys;
+    std::string twice;
+    const json::parser_callback_t seen = [&keys, &twice](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start)
+            keys.emplace_back();
+        else if (event == json::parse_event_t::object_end)
+            keys.pop_back();
+        else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second &&
+                 twice.empty())
+            twice = parsed.get<std::string>();
+        return true;
+    };
     try {
-        doc = json::parse(text);
+        doc = json::parse(text, seen);
     } catch (const json::parse_error& error) {
         // Without the library's "[json.exception.parse_error.101] " before the reason.
         const std::string reason = error.what();
         const std::size_t start = reason.find("] ");
         why = "not JSON (" + (start == std::string::npos ? reason : reason.substr(start + 2)) + ")";
+        return false;
+    }
+    if (!twice.empty()) {
+        why = "'" + twice + "' is given twice in one object";
         return false;
     }
     if (!doc.is_array()) {

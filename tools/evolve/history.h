@@ -27,8 +27,10 @@ bool parsehistoryrow(const std::string& line, historyrow& row, std::string& why)
 // The header line the writer writes, without its line end.
 std::string historyheader();
 
-template <typename Take>
-bool readhistory(const std::string& text, Take take, std::string& why)
+// Calls each(number, words) for every line of text from the first-th on (numbered from 1),
+// without its line end (\n or \r\n), until each returns false; false then.
+template <typename Each>
+bool eachline(const std::string& text, long first, Each each)
 {
     std::size_t at = 0;
     for (long line = 1; at < text.size(); ++line) {
@@ -39,6 +41,16 @@ bool readhistory(const std::string& text, Take take, std::string& why)
         if (!words.empty() && words.back() == '\r')
             words.pop_back();
         at = end + 1;
+        if (line >= first && !each(line, words))
+            return false;
+    }
+    return true;
+}
+
+template <typename Take>
+bool readhistory(const std::string& text, Take take, std::string& why)
+{
+    const bool read = eachline(text, 1, [&](long line, const std::string& words) {
         historyrow row;
         if (line == 1 ? words != historyheader() : !parsehistoryrow(words, row, why)) {
             why = "line " + std::to_string(line) + ": " + (line == 1 ? "not the header of a history" : why);
@@ -46,7 +58,10 @@ bool readhistory(const std::string& text, Take take, std::string& why)
         }
         if (line > 1)
             take(row);
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     if (text.empty()) {
         why = "empty, not a history";
         return false;

@@ -146,15 +146,7 @@ std::string islandsheader()
 bool readislandrows(const std::string& path, const std::string& text, std::vector<reportrun>& runs, std::string& why)
 {
     constexpr int mostislands = 1 << 16;
-    std::size_t at = text.find('\n') + 1;
-    for (long line = 2; at > 0 && at < text.size(); ++line) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string words = text.substr(at, end - at);
-        if (!words.empty() && words.back() == '\r')
-            words.pop_back();
-        at = end + 1;
+    const bool read = eachline(text, 2, [&](long line, const std::string& words) {
         const std::size_t first = words.find(','), second = words.find(',', first + 1);
         int island = -1;
         historyrow row;
@@ -183,7 +175,10 @@ bool readislandrows(const std::string& path, const std::string& text, std::vecto
                   "'s generations do not rise";
             return false;
         }
-    }
+        return true;
+    });
+    if (!read)
+        return false;
     std::sort(runs.begin(), runs.end(), [](const reportrun& a, const reportrun& b) { return a.island < b.island; });
     return true;
 }

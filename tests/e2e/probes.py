@@ -225,9 +225,16 @@ def probe_orange(program, _):
     program.keys("r")
     shotdiffering(start, "R to change the scene")
     # The first picture that differs may be caught while a frame is still being put on
-    # the screen; the settled one is whole.
-    count = orangecount(stableshot())
-    check(count > 2000, "only %d orange pixels after R" % count)
+    # the screen; the settled one is whole. The random surfaces are large and the view's
+    # angle is wherever the turn stopped, so at some angles the others hide the best fit
+    # almost wholly: it is looked for in up to four views a quarter turn apart.
+    counts = []
+    for _ in range(4):
+        counts.append(orangecount(stableshot()))
+        if counts[-1] > 2000:
+            break
+        program.keys(*["a"] * 45)  # 45 steps of 2 degrees about y
+    check(counts[-1] > 2000, "only %s orange pixels after R, in views a quarter turn apart" % counts)
 
 
 PROBES = {

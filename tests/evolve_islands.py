@@ -549,6 +549,36 @@ class LocalIslands(unittest.TestCase):
             for kind, a, b in zip(("dump", "history", "obj", "population", "plot"), ranks, local):
                 self.assertEqual(read(a), read(b), kind)
 
+    def test_an_interrupt_stops_every_island_at_the_same_generation(self):
+        """The islands agree on the stop without meeting: all stop at one multiple of 10,
+        and the saved archipelago goes on as the same run never stopped. Without migrations
+        the islands drift apart freely, so an island stopping on its own would show."""
+        with tempfile.TemporaryDirectory() as work:
+            saved, resumed, whole = (os.path.join(work, name + ".json") for name in ("saved", "resumed", "whole"))
+            for every, wait in (("0", 0.5), ("7", 1.0)):
+                with self.subTest(every=every):
+                    ring = ["--local-islands", "4", "--migrate-every", every, "--migrants", "5"]
+                    process = subprocess.Popen(
+                        [PROGRAM] + ring + SETTINGS + ["-g", "100000000", "-q", "--save", saved],
+                        stdout=subprocess.PIPE,
+                        stderr=subprocess.PIPE,
+                        text=True,
+                    )
+                    time.sleep(wait)
+                    process.send_signal(signal.SIGINT)
+                    _, errors = process.communicate(timeout=120)
+                    self.assertEqual(process.returncode, 130, errors)
+                    with open(saved) as f:
+                        reached = {island["iterations"] for island in json.load(f)["islands"]}
+                    self.assertEqual(len(reached), 1, reached)
+                    stop = reached.pop()
+                    self.assertEqual(stop % 10, 0)
+                    result = run([PROGRAM] + ring + ["-g", "13", "--load", saved, "--save", resumed])
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    result = run([PROGRAM] + ring + SETTINGS + ["-g", str(stop + 13), "--save", whole])
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(read(resumed), read(whole))
+
     def test_refused_beside_islands_and_out_of_range(self):
         for args, said in [
             (["--local-islands", "2", "--islands"], "--local-islands: not with --islands"),

@@ -32,8 +32,6 @@ namespace {
 
 // Rows travel to island 0 in blocks of this many generations, so no island holds more.
 constexpr int historyblock = 100;
-// The islands agree on an interrupt every this many generations, and stop together.
-constexpr int stopcheck = 10;
 
 struct islandrun {
     evolverun run;  // on island 0, the history file; everywhere, the run's seed and the loaded island
@@ -195,7 +193,7 @@ bool savearchipelago(const std::string& path, islandrun& islands, std::string& w
 progressreading archipelagoreading(const islandrun& islands, double busy)
 {
     const std::vector<islandresult> all =
-        islands.link->shareresults(islandresult{rankedrecord(islands.run.state, 0).fitness, 0.0, 0.0, busy, 0, {}});
+        islands.link->latestresults(islandresult{rankedrecord(islands.run.state, 0).fitness, 0.0, 0.0, busy, 0, {}});
     progressreading reading;
     reading.bestisland = bestisland(all);
     reading.best = all[reading.bestisland].fitness;
@@ -232,8 +230,8 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
     run.checkpoints = startcheckpointclock(options.checkpointevery);
     islands.started = std::chrono::steady_clock::now();
     for (run.done = 0; run.done < options.generations;) {
-        if (run.done % stopcheck == 0) {
-            if (islands.link->agreedinterruption() != 0)
+        if (run.done % stopevery == 0) {
+            if (islands.link->stopshere(run.done))
                 break;
             if (!options.quiet)
                 showprogress(bar, run.done, archipelagoreading(islands, busy));
@@ -257,7 +255,7 @@ void evolveisland(const evolveoptions& options, islandrun& islands)
         if (history && run.done % historyblock == 0)
             sendrows(islands);
         const bool due = checkpointed &&
-                         (timed ? run.done % stopcheck == 0 &&
+                         (timed ? run.done % stopevery == 0 &&
                                       islands.link->highest(checkpointdue(run.checkpoints, r.iterations) ? 1 : 0) == 1
                                 : checkpointdue(run.checkpoints, r.iterations));
         if (due) {

@@ -1,8 +1,11 @@
-// --local-islands N: the islands as threads of one process. Each call of the link is a
+// --local-islands N: the islands as threads of one process. Most calls of the link are a
 // meeting of every island: each posts a pointer to what it sends, all meet, each copies
 // what it receives, and all meet again before anything posted goes out of scope. The same
-// calls in the same order as under MPI give the same archipelago byte for byte.
+// calls in the same order as under MPI give the same archipelago byte for byte. The checks
+// for a stop and the progress line, which come every few generations, meet no one: the
+// islands share memory, so each reads what the others last wrote.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -15,6 +18,11 @@
 
 namespace {
 
+// Where each island is, on a cache line of its own, so that writing it disturbs no other.
+struct alignas(64) islandmark {
+    std::atomic<long long> reached{0};  // the last multiple of stopevery this island checked at
+};
+
 struct archipelago {
     int islands = 1;
     std::mutex lock;
@@ -23,6 +31,12 @@ struct archipelago {
     unsigned long long meetings = 0;
     std::vector<const void*> posted;  // one per island, read between two meetings
     bool started = false, failed = false;
+    // The stop on an interrupt: the first island to see it sets stopping, then fixes where
+    // all stop, beyond every check any island may have passed without seeing it.
+    std::vector<islandmark> marks;
+    std::atomic<bool> stopping{false};
+    std::atomic<long long> stopat{-1};
+    std::vector<islandresult> latest;  // each island's last results, under lock
 };
 
 // The archipelago and the island of the calling thread.
@@ -96,6 +110,32 @@ int agreedinterruption()
     return highest(interruption());
 }
 
+// An island that has checked at done without seeing stopping set wrote done before it read
+// stopping, so the island that set it reads a mark of done or more (every access here is
+// sequentially consistent): stopping at the furthest mark plus stopevery, no island has
+// passed the stop. An island that sees stopping set waits the moment it takes to fix it.
+bool stopshere(long long done)
+{
+    here->marks[island].reached.store(done);
+    if (!here->stopping.load()) {
+        if (interruption() == 0)
+            return false;
+        bool expected = false;
+        if (here->stopping.compare_exchange_strong(expected, true)) {
+            long long furthest = done;
+            for (const islandmark& mark : here->marks)
+                furthest = std::max(furthest, mark.reached.load());
+            here->stopat.store(furthest + stopevery);
+        }
+    }
+    long long at = here->stopat.load();
+    while (at < 0) {
+        std::this_thread::yield();
+        at = here->stopat.load();
+    }
+    return done >= at;
+}
+
 // The sources say who sends to whom; the destinations are the same shape seen from the sender.
 void exchangerecords(const std::vector<int>&, const std::vector<int>& sources, const chrome* leaving, int count,
                      chrome* arrivals)
@@ -140,11 +180,19 @@ std::vector<islandresult> shareresults(const islandresult& mine)
     return all;
 }
 
+std::vector<islandresult> latestresults(const islandresult& mine)
+{
+    std::lock_guard<std::mutex> hold(here->lock);
+    here->latest[island] = mine;
+    return here->latest;
+}
+
 // Threads of one process never fall silent: there is nothing to say last.
 void onsilence(void (*)(void*, const islandsilence&), void*) {}
 
-const islandlink locallink = {number,          count,      allagree,    sharedseed,   highest,  agreedinterruption,
-                              exchangerecords, gathertext, scattertext, shareresults, onsilence};
+const islandlink locallink = {number,    count,           allagree,   sharedseed,  highest,      agreedinterruption,
+                              stopshere, exchangerecords, gathertext, scattertext, shareresults, latestresults,
+                              onsilence};
 
 // An island's thread waits until every island's thread has started, so that no island
 // meets the others when one of them could not be started.
@@ -170,6 +218,8 @@ int runlocalislands(const evolveoptions& options)
     archipelago all;
     all.islands = options.localislands;
     all.posted.resize(static_cast<std::size_t>(all.islands));
+    all.marks = std::vector<islandmark>(static_cast<std::size_t>(all.islands));
+    all.latest.resize(static_cast<std::size_t>(all.islands));
     evolveoptions each = options;
     if (each.threads == 0)
         each.threads = 1;  // the islands are the process's parallel work

@@ -4,8 +4,15 @@
 
 namespace {
 
-const islandlink mpilink = {islandnumber,    islandcount, allagree,    sharedseed,   highest,  agreedinterruption,
-                            exchangerecords, gathertext,  scattertext, shareresults, onsilence};
+// Ranks learn of each other only by meeting: the stop and the progress line are meetings.
+bool stopshere(long long)
+{
+    return agreedinterruption() != 0;
+}
+
+const islandlink mpilink = {islandnumber,       islandcount,  allagree,        sharedseed, highest,
+                            agreedinterruption, stopshere,    exchangerecords, gathertext, scattertext,
+                            shareresults,       shareresults, onsilence};
 
 }  // namespace
 

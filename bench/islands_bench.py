@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What islands cost and buy on one machine: generations per second per island and in all
-for K = 1, 2, 4, 8, 16 islands, as ratios to one island measured in the same run (runs
-interleaved and repeated, medians shown); then, at equal total evaluations, the best
-fitness of 8 islands against one population, median over several seeds.
+for K = 1, 2, 4, 8, 16 islands, on MPI ranks and as threads of one process, as ratios to
+one island measured in the same run (runs interleaved and repeated, medians shown); then,
+at equal total evaluations, the best fitness of 8 islands against one population, median
+over several seeds.
 Usage: islands_bench.py [--mpiexec PATH] [--rounds N] [--seeds N] [--only speed|quality]
-                        [--budgets G...] -- PATH-TO-formwright-evolve"""
+                        [--transport ranks|threads|both] [--budgets G...] -- PATH-TO-formwright-evolve"""
 
 import argparse
 import os
@@ -37,24 +38,33 @@ def run(command):
     return result.stdout.splitlines()[-1]
 
 
+def islandscommand(args, how, count, seed):
+    """The same archipelago on MPI ranks or as threads of one process (--local-islands)."""
+    common = ["--seed", str(seed), "--randomize", "-g", str(args.generations)]
+    if how == "ranks":
+        return launcher(args, count) + [args.program, "--islands"] + common
+    return [args.program, "--local-islands", str(count)] + common
+
+
 def speeds(args):
     counts = [1, 2, 4, 8, 16]
-    rates = {k: [] for k in counts}
+    kinds = [how for how in ("ranks", "threads") if args.transport in (how, "both")]
+    rates = {(how, k): [] for how in kinds for k in counts}
     for round_ in range(args.rounds):
-        # Each round starts at a different count, so a change of load is spread over all.
+        # Each round starts at a different count, so a change of load is spread over all;
+        # ranks and threads take turns at each count.
         order = counts[round_ % len(counts) :] + counts[: round_ % len(counts)]
         for k in order:
-            line = run(
-                launcher(args, k)
-                + [args.program, "--islands", "--seed", str(round_), "--randomize", "-g", str(args.generations)]
-            )
-            per_island, _ = SPEED.search(line).groups()
-            rates[k].append(float(per_island))
-    base = statistics.median(rates[1])
-    print("islands  gen/s per island  ratio   gen/s in all  ratio")
-    for k in counts:
-        each = statistics.median(rates[k])
-        print("%7d  %16.0f  %5.2f  %13.0f  %5.2f" % (k, each, each / base, each * k, each * k / base))
+            for how in kinds:
+                per_island, _ = SPEED.search(run(islandscommand(args, how, k, round_))).groups()
+                rates[how, k].append(float(per_island))
+    for how in kinds:
+        base = statistics.median(rates[how, 1])
+        print("islands as %s (%d rounds, medians; ratios to one island as %s)" % (how, args.rounds, how))
+        print("islands  gen/s per island  ratio   gen/s in all  ratio")
+        for k in counts:
+            each = statistics.median(rates[how, k])
+            print("%7d  %16.0f  %5.2f  %13.0f  %5.2f" % (k, each, each / base, each * k, each * k / base))
 
 
 def quality(args):
@@ -92,6 +102,9 @@ def main():
         "--budgets", type=int, nargs="+", default=[250, 1000], help="generations per island at which to compare"
     )
     parser.add_argument("--only", choices=["speed", "quality"])
+    parser.add_argument(
+        "--transport", choices=["ranks", "threads", "both"], default="both", help="how the speed table's islands run"
+    )
     args = parser.parse_args()
     print(subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
     if args.only != "quality":

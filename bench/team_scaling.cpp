@@ -178,19 +178,35 @@ std::vector<scalingcase> paircases()
     return cases;
 }
 
+// An automatic team is timed once it has settled (its first reading and trial take a few
+// hundredths of a second) and for a second at least, so that its periodic readings and
+// trials are in the figure, as in a run of any length.
+constexpr double autosettle = 0.25, autotimed = 1.0;  // seconds
+
+double secondssince(std::chrono::steady_clock::time_point begin)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 double generationspersecond(const savedstate& start, int generations, bool automatic)
 {
     run r;
     placerecords(r, 0, population, start.records.data());
     r.random = start.random;
     nextgeneration(r);  // the first one evaluates every record
+    if (automatic)
+        for (const auto settling = std::chrono::steady_clock::now(); secondssince(settling) < autosettle;) {
+            nextgeneration(r);
+            keepteam(defaultteam());
+        }
     const auto begin = std::chrono::steady_clock::now();
-    for (int g = 0; g < generations; ++g) {
+    int done = 0;
+    for (; done < generations || (automatic && secondssince(begin) < autotimed); ++done) {
         nextgeneration(r);
         if (automatic)
             keepteam(defaultteam());
     }
-    return generations / std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return done / secondssince(begin);
 }
 
 void measure(scalingcase& c, const savedstate& start, int generations)

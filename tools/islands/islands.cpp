@@ -42,6 +42,10 @@ struct islandrun {
     evolveoptions options;                          // the run's options with this island's own settings over them
     std::chrono::steady_clock::time_point started;  // when the generations began
     bool saved = false;                             // island 0 has written the archipelago's --save
+    // The records of a migration, sized to the migrants and kept from one to the next: two
+    // buffers of half a population, mapped afresh at every migration, cost a run of 2
+    // islands 125,000 page faults in 4,000 generations.
+    std::vector<chrome> leaving, arrivals;
 };
 
 void complain(const std::string& message)
@@ -164,14 +168,16 @@ void sendrows(islandrun& islands)
 void migrate(const evolveoptions& options, islandrun& islands)
 {
     run& r = islands.run.state;
-    std::vector<chrome> leaving(population / 2), arrivals(population / 2);
     const long long round = migrationround(r, options.migrateevery);
-    rankpopulation(r);
-    chooseemigrants(r, options.policy, options.migrants, islands.run.seed, islands.island, round, leaving.data());
     const std::vector<int> to = destinations(options.shape, islands.island, islands.islands, islands.run.seed, round);
     const std::vector<int> from = sources(options.shape, islands.island, islands.islands, islands.run.seed, round);
-    islands.link->exchangerecords(to, from, leaving.data(), options.migrants, arrivals.data());
-    takemigrants(r, arrivals.data(), options.migrants * static_cast<int>(from.size()));
+    islands.leaving.resize(static_cast<std::size_t>(options.migrants));
+    islands.arrivals.resize(static_cast<std::size_t>(options.migrants) * from.size());
+    rankpopulation(r);
+    chooseemigrants(r, options.policy, options.migrants, islands.run.seed, islands.island, round,
+                    islands.leaving.data());
+    islands.link->exchangerecords(to, from, islands.leaving.data(), options.migrants, islands.arrivals.data());
+    takemigrants(r, islands.arrivals.data(), static_cast<int>(islands.arrivals.size()));
 }
 
 // This island's population file, with its history series and the notes its loaded file kept.

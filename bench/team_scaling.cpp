@@ -178,10 +178,12 @@ std::vector<scalingcase> paircases()
     return cases;
 }
 
-// An automatic team is timed once it has settled (its first reading and trial take a few
-// hundredths of a second) and for a second at least, so that its periodic readings and
-// trials are in the figure, as in a run of any length.
-constexpr double autosettle = 0.25, autotimed = 1.0;  // seconds
+// Every case is timed for a second at least: under other load the scheduler's sharing of
+// the processors evens out only over many of its time slices, and an automatic team's
+// periodic readings and trials are then in its figure, as in a run of any length. An
+// automatic team is timed once it has settled (its first reading and trial take a few
+// hundredths of a second).
+constexpr double autosettle = 0.25, leasttimed = 1.0;  // seconds
 
 double secondssince(std::chrono::steady_clock::time_point begin)
 {
@@ -201,7 +203,7 @@ double generationspersecond(const savedstate& start, int generations, bool autom
         }
     const auto begin = std::chrono::steady_clock::now();
     int done = 0;
-    for (; done < generations || (automatic && secondssince(begin) < autotimed); ++done) {
+    for (; done < generations || secondssince(begin) < leasttimed; ++done) {
         nextgeneration(r);
         if (automatic)
             keepteam(defaultteam());
@@ -253,8 +255,9 @@ void printteamscaling(int rounds, int generations)
     for (int r = 0; r < rounds; ++r)
         for (scalingcase& c : cases)
             measure(c, start, generations);
-    std::printf("Threaded generation, %d processors, median of %d interleaved rounds of %d generations\n", all, rounds,
-                generations);
+    std::printf(
+        "Threaded generation, %d processors, median of %d interleaved rounds of %d generations and 1 s at least\n", all,
+        rounds, generations);
     std::printf("  load average %.1f before, %.1f after; %zu L3 domain%s among the processors\n", before, loadaverage(),
                 domains, domains == 1 ? "" : "s");
     for (const scalingcase& c : cases) {

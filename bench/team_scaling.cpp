@@ -237,6 +237,7 @@ void printteamscaling(int rounds, int generations)
     std::vector<scalingcase> cases = {
         {"1 thread", 1, 0, 0, {}, {}, {}},
         {"2 threads", 2, 0, 0, {}, {}, {}},
+        {"8 threads", 8, 0, 0, {}, {}, {}},
         {"all threads", all, 0, 0, {}, {}, {}},
         {"auto", 0, 0, 0, {}, {}, {}},
         {"1 thread, 2 cores", 1, 2, 0, {}, {}, {}},
@@ -249,6 +250,8 @@ void printteamscaling(int rounds, int generations)
         {"1 thread, every core busy", 1, 0, all, {}, {}, {}},
         {"all threads, every core busy", all, 0, all, {}, {}, {}},
         {"auto, every core busy", 0, 0, all, {}, {}, {}},
+        // One thread against itself: how far two cases of the same code differ under this load.
+        {"1 thread again, every core busy", 1, 0, all, {}, {}, {}},
     };
     for (scalingcase& c : paircases())
         cases.push_back(c);

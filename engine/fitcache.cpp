@@ -49,7 +49,11 @@ int takestale(run& r, int* slots)
 
 void placerecords(run& r, int first, int count, const chrome* source)
 {
-    std::memmove(&ownrecords(r)[first], source, sizeof(chrome) * static_cast<std::size_t>(count));
+    chrome* records = ownrecords(r);
+    // An island that no one sent migrants to places none, from an empty buffer.
+    if (count == 0)
+        return;
+    std::memmove(&records[first], source, sizeof(chrome) * static_cast<std::size_t>(count));
     for (int k = first; k < first + count; ++k)
         invalidatefit(r, k);
 }

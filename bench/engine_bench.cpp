@@ -9,25 +9,16 @@
 
 #include "bench/benchhelp.h"
 #include "bench/phase_times.h"
+#include "bench/steadystate.h"
 #include "bench/team_scaling.h"
 #include "engine/dump.h"
 #include "engine/fitcache.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
-#include "engine/restart.h"
 #include "geometry/settings.h"
 #include "runtime/team.h"
 
 namespace {
-
-void steadystate(run& r, int threads)
-{
-    restart(r, 1);
-    resizeteam(*r.crew, threads);
-    randgeneration(r);
-    for (int g = 0; g < 300; ++g)
-        nextgeneration(r);
-}
 
 void threadcounts(benchmark::internal::Benchmark* b)
 {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/median.h"
+#include "bench/steadystate.h"
 #include "engine/fitcache.h"
 #include "engine/generation.h"
-#include "engine/restart.h"
 #include "runtime/cpus.h"
 #include "runtime/team.h"
 
@@ -47,11 +47,7 @@ void measure(phasecase& c, const run& start, int generations)
 void printphasetimes(int rounds, int generations)
 {
     run start;
-    restart(start, 1);
-    resizeteam(*start.crew, 1);
-    randgeneration(start);
-    for (int g = 0; g < 300; ++g)
-        nextgeneration(start);
+    steadystate(start, 1);
     // The same population bred on with the depth mutation, whose plan draws many times more.
     run depth = start;
     depth.settings.mutants = false;

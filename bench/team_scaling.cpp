@@ -22,10 +22,10 @@
 
 #include "bench/cachedomains.h"
 #include "bench/median.h"
+#include "bench/steadystate.h"
 #include "engine/fitness.h"
 #include "engine/generation.h"
 #include "engine/random.h"
-#include "engine/restart.h"
 #include "runtime/cpus.h"
 #include "runtime/startteam.h"
 
@@ -39,11 +39,7 @@ struct savedstate {
 savedstate steadystate()
 {
     run r;
-    restart(r, 1);
-    resizeteam(*r.crew, 1);
-    randgeneration(r);
-    for (int g = 0; g < 300; ++g)
-        nextgeneration(r);
+    steadystate(r, 1);
     const chrome* records = rankedrecords(r);
     return {{records, records + population}, r.random};
 }
